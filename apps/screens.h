@@ -1,0 +1,3 @@
+// Fills the program's screen table with every screen that is built.
+#pragma once
+void InstallScreens();

@@ -1,0 +1,15 @@
+// The current selection: data file, star, JD interval and the star's
+// coordinates for the heliocentric correction.
+#pragma once
+#include <string>
+
+struct StarQueryRecord {
+  std::string CurrentDataFile;
+  std::string StarName;
+  long double JDStart = 0, JDEnd = 0;
+  long double RAHours = 0, RAMinutes = 0;
+  char DecSign = '+';
+  long double DecDegrees = 0, DecMinutes = 0;
+};
+
+extern StarQueryRecord StarQuery;

@@ -1,0 +1,61 @@
+// File services with DOS semantics on the host's Unix file system.
+//
+// Names: a typed name may use '\' or '/' as separator and may start with a
+// drive, "C:". The host's whole tree is drive C:, its root "C:\" being "/";
+// the current drive is always C, and a name on any other drive does not
+// exist. A name that does not exist with its exact case is resolved
+// case-insensitively, component by component, because the dialogs upper-case
+// what is typed while real files are called "ss_cyg.txt". Wildcards '*' and
+// '?' match case-insensitively and only in the last component.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// The host path a DOS name denotes: separators turned to '/', the drive
+// removed, each component matched case-insensitively where the exact name
+// does not exist. A component that matches nothing is kept as typed.
+// An empty string when the name is on a drive other than C:.
+std::string HostPath(std::string_view name);
+
+bool IsRegularFile(std::string_view name);  // exists and is no directory
+bool IsDirectory(std::string_view name);
+bool HasWildcards(std::string_view name);
+
+struct DirEntry {
+  std::string name;  // the entry's own name as the host spells it
+  bool directory = false;
+  uint64_t size = 0;
+};
+// Entries of the pattern's directory whose names match its last component
+// ("C:\DATA\*.TXT", "*.*", "*"). "*.*" matches every name, with or without
+// a point. Directories are listed only when with_directories is true; "."
+// is never listed, ".." is listed for a directory other than the root.
+// The order is the host's.
+std::vector<DirEntry> FindFiles(std::string_view pattern, bool with_directories);
+
+// The full DOS form of a name: "C:\" followed by the host path's components
+// joined by '\', in the host's spelling, with "." and ".." resolved.
+std::string FullPath(std::string_view name);
+// The DOS form of the current directory, "C:\WORK\DATA" style (host spelling).
+std::string CurrentDirectory();
+bool ChangeDirectory(std::string_view name);
+
+char CurrentDriveLetter();  // always 'C'
+uint64_t FreeDiskBytes();   // on the current directory's file system
+
+bool EraseFile(std::string_view name);
+bool RenameFile(std::string_view from, std::string_view to);
+
+// Opens a file by its DOS name (resolved as above); nullptr on failure.
+std::FILE* OpenFile(std::string_view name, const char* mode);
+
+// Writes the whole contents to a new file beside the target and renames it
+// over the target, so a crash mid-write never leaves a damaged file.
+bool ReplaceFileContents(std::string_view name, std::string_view contents);
+
+}  // namespace platform

@@ -1,0 +1,39 @@
+// The persisted settings, ProgramConfig, and their file MERIDAN.CFG.
+#pragma once
+#include <cstdint>
+#include <string>
+
+constexpr const char* kConfigFileName = "MERIDAN.CFG";
+
+struct ConfigRecord {
+  uint8_t PrinterPort = 1;        // 1 = LPT1, 2 = LPT2
+  uint8_t PrinterType = 24;       // 9, 24 or 99 (PCL)
+  long double TimeZone = 9.5L;    // local time minus UT, hours
+  long double Latitude = -0.60941L;   // radians, north positive
+  long double Longitude = -2.41728L;  // radians, west positive
+  char PlotNegative = 'Y';
+  char AlwaysHeliocentric = 'N';
+  char PcxColour = 'C';
+  char AutoMagLimits = 'Y';
+  char WindowsFullScreen = 'Y';
+  long double VsnetChartScale = 0.02L;
+  uint8_t ChartLabelLimit = 25;
+  uint16_t XmsKb = 0;
+  std::string NextPcxName = "1.PCX";
+  std::string LastDataFile;
+};
+
+extern ConfigRecord ProgramConfig;
+
+void SetDefaultConfig();
+// Reads the file into ProgramConfig; whatever cannot be read keeps its default.
+void LoadConfig();
+// Reads a settings file into the given record (the toolbox keeps its own copy).
+void LoadConfigInto(ConfigRecord& config);
+// Writes ProgramConfig to MERIDAN.CFG; false when it could not be written.
+bool SaveConfig();
+// The seven lines of the file, each ended by CR LF.
+std::string ConfigFileText(const ConfigRecord& config);
+
+void StartupSettings();  // start sequence, step 6
+void SettingsLine();     // the main menu's settings line (or missing-file notice)

@@ -1,0 +1,81 @@
+// The console conventions every text screen shares: colour roles, key
+// codes, key reading, pauses and beeps, the prompts with their line editor,
+// the progress bar, and a few small file operations. Screens write with the
+// text-screen operations of platform/text_screen.h (GotoXY, Write, ...).
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include "platform/text_file.h"
+#include "platform/text_screen.h"
+
+// Colour numbers of the standard palette in the roles the program gives them.
+namespace Colour {
+constexpr int Black = 0, Blue = 1, Green = 2, Red = 4, LightGrey = 7, LightBlue = 9,
+              LightGreen = 10, LightCyan = 11, LightRed = 12, Yellow = 14, White = 15;
+}
+
+// Scan codes of the extended keys the program uses (read after a 0).
+namespace KeyCode {
+constexpr uint8_t F1 = 59, F2 = 60, F3 = 61, F4 = 62, F5 = 63, F6 = 64, F7 = 65, F8 = 66,
+                  F9 = 67, F10 = 68, CtrlF1 = 94, CtrlF2 = 95, AltX = 45, Home = 71, Up = 72,
+                  PageUp = 73, Left = 75, Right = 77, End = 79, Down = 80, PageDown = 81,
+                  Ins = 82, Del = 83, CtrlLeft = 115, CtrlRight = 116;
+}
+constexpr uint8_t kEsc = 27, kEnter = 13, kBackspace = 8;
+
+// Waits the given tenths of a second; keys typed meanwhile stay waiting.
+void Pause(uint32_t tenths);
+
+// The next key, waiting for one if none is waiting. An extended key is read
+// as 0 followed, at the next call, by its scan code.
+uint8_t ReadKey();
+bool KeyPressed();  // a key or a pending scan code is waiting
+uint8_t PeekKey();  // character code of the next waiting key, 0 when none
+void FlushKeyboard();
+
+void HideCursor();
+void ShowCursor();
+void ErrorBeep();  // 500 Hz for 1 tenth
+
+// Black background, light red text, cursor hidden, the message and a line
+// end at (column, row), the error beep, then a pause of `tenths`.
+void ShowRefusal(int column, int row, std::string_view message, uint32_t tenths);
+
+// The line editor: reads one line (at most 126 characters), echoing in the
+// current colours. The cursor ends at the start of the next row.
+std::string ReadLine();
+
+// After a line has been read: true when the next waiting key is ESC or
+// Enter (the key stays waiting), meaning the entry is discarded.
+bool EntryCancelled();
+
+// Writes the prompt in the current colours, switches to yellow, reads a line
+// and applies EntryCancelled: the text, or "" when nothing was entered.
+std::string PromptLine(std::string_view prompt);
+
+// Writes the prompt, reads a line and returns its first character upper-
+// cased; an empty line gives 13 (Enter).
+uint8_t PromptChoice(std::string_view prompt);
+
+// Writes the prompt and reads a number, skipping blanks and empty lines
+// before it. With keep_rest the rest of the line stays for the next number
+// prompt, so several numbers may be typed on one line; otherwise it is
+// discarded. Text that is not a number, or an integer outside
+// [lowest, highest], is refused with the error beep and asked again.
+long double PromptReal(std::string_view prompt, bool keep_rest = false);
+int64_t PromptInteger(std::string_view prompt, int64_t lowest, int64_t highest,
+                      bool keep_rest = false);
+
+// True for an existing file that is no directory; wildcards and "" are false.
+bool FileExists(std::string_view name);
+char CurrentDriveLetter();
+
+// The progress bar: width + 1 cells of full blocks and light shades, then
+// the percentage as an integer of width 2 and "%", at (column, row).
+void ShowProgress(int column, int row, int width, int32_t done, int32_t total);
+
+int32_t TextFilePos(platform::TextFile& file);
+int32_t TextFileSize(platform::TextFile& file);
+
+void ReleaseTimeSlice();

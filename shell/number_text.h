@@ -1,0 +1,38 @@
+// The text forms of numbers used on every screen and in every file the
+// program writes, and the one rule for reading a number from text.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// An integer right-aligned in `width` characters; a wider number widens the field.
+std::string IntText(int64_t value, int width = 0);
+
+// Fixed point with `decimals` decimals, right-aligned in `width` characters.
+// A value exactly halfway between two results rounds away from zero.
+std::string RealText(long double value, int width, int decimals);
+
+// The 23-character exponent form of the program's own files: a blank or
+// "-", one digit, ".", 14 digits, "E", the exponent's sign and 4 digits, for
+// example " 9.50000000000000E+0000". The mantissa is the nearest 15-digit
+// value; a half in the 16th digit goes up in magnitude.
+std::string ExpText(long double value);
+
+// Reads a number from a whole field: leading blanks are skipped and the rest
+// must be the number, in any usual notation ("9.5", "-0.5", "1E3", "2.5e-3").
+// A trailing blank or letter makes it "not a number". Returns false then.
+bool ParseReal(std::string_view text, long double& value);
+bool ParseInteger(std::string_view text, int64_t& value);
+
+// Reads a number from the start of text after leading blanks, stopping at
+// the first blank; `rest` receives what follows. False when the first word
+// is not a number. Used where several numbers share one line.
+bool ParseLeadingReal(std::string_view text, long double& value, std::string_view& rest);
+
+// The arithmetic notation of the program: Trunc is the integer part toward
+// zero as a signed integer, Int the same held as a real, Frac = x - Int(x).
+int32_t Trunc(long double x);
+long double Int(long double x);
+long double Frac(long double x);
+// Nearest integer, halves to the even neighbour.
+int64_t RoundHalfEven(long double x);
