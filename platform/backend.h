@@ -29,4 +29,7 @@ extern bool screen_dirty;
 // Called by a back end when the user asks to quit (window closed, SIGINT,
 // SIGTERM); safe to call from a signal handler.
 void RequestQuit();
+// True when a quit was requested and the program has not acknowledged it:
+// the back end then throws QuitSignal at its wait points.
+bool QuitPending();
 }  // namespace platform::internal

@@ -33,8 +33,9 @@ struct DirEntry {
 };
 // Entries of the pattern's directory whose names match its last component
 // ("C:\DATA\*.TXT", "*.*", "*"). "*.*" matches every name, with or without
-// a point. Directories are listed only when with_directories is true; "."
-// is never listed, ".." is listed for a directory other than the root.
+// a point. Directories are listed only when with_directories is true, and
+// then ".." too for a directory other than the root, whatever the pattern.
+// "." and hidden names (starting with a point) are never listed.
 // The order is the host's.
 std::vector<DirEntry> FindFiles(std::string_view pattern, bool with_directories);
 

@@ -1,0 +1,77 @@
+// Meridan without a window: the whole program on a virtual clock, driven by
+// a key script, for tests and scripted runs.
+//
+//   meridan-headless [--clock YYYY-MM-DDTHH:MM:SS] [--out DIR] SCRIPT
+//
+// SCRIPT may be "-" for standard input.
+#include <sys/stat.h>
+
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include "apps/screens.h"
+#include "platform/headless.h"
+#include "shell/main_program.h"
+
+namespace {
+
+int Usage() {
+  std::cerr << "usage: meridan-headless [--clock YYYY-MM-DDTHH:MM:SS] [--out DIR] SCRIPT\n";
+  return 2;
+}
+
+bool ValidClock(const std::string& text) {
+  int y, mo, d, h, mi, s;
+  char tail;
+  return std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail) == 6 &&
+         mo >= 1 && mo <= 12 && d >= 1 && d <= 31 && h >= 0 && h <= 23 && mi >= 0 && mi <= 59 &&
+         s >= 0 && s <= 59;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::headless::Options options;
+  std::string script_name;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--clock" && i + 1 < argc) {
+      options.clock = argv[++i];
+      if (!ValidClock(options.clock)) {
+        std::cerr << "meridan-headless: --clock wants YYYY-MM-DDTHH:MM:SS, not " << options.clock << '\n';
+        return 2;
+      }
+    } else if (arg == "--out" && i + 1 < argc) {
+      options.out_dir = argv[++i];
+    } else if (script_name.empty() && (arg == "-" || arg.rfind("--", 0) != 0)) {
+      script_name = arg;
+    } else {
+      return Usage();
+    }
+  }
+  if (script_name.empty()) return Usage();
+
+  std::string script;
+  if (script_name == "-") {
+    script.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+  } else {
+    std::ifstream file(script_name, std::ios::binary);
+    if (!file) {
+      std::cerr << "meridan-headless: cannot read the script " << script_name << '\n';
+      return 2;
+    }
+    script.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
+  ::mkdir(options.out_dir.c_str(), 0755);
+  struct stat info;
+  if (::stat(options.out_dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    std::cerr << "meridan-headless: cannot use the output directory " << options.out_dir << '\n';
+    return 2;
+  }
+
+  InstallScreens();
+  return platform::headless::Run(options, script, MeridanProgram);
+}

@@ -1,0 +1,273 @@
+// DOS file names on the host's Unix tree: drive C: is the root, separators
+// may be either slash, and names resolve case-insensitively where the exact
+// spelling does not exist.
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+bool Exists(const std::string& path) {
+  struct stat info;
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+// The name's drive is removed and its separators become '/'. False when the
+// name is on a drive other than C:.
+bool StripDrive(std::string_view name, std::string& rest) {
+  if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]))) {
+    if (std::toupper(static_cast<unsigned char>(name[0])) != 'C') return false;
+    name.remove_prefix(2);
+  }
+  rest.assign(name);
+  std::replace(rest.begin(), rest.end(), '\\', '/');
+  return true;
+}
+
+// The entry of directory `dir` whose name equals `component` ignoring case;
+// the first in byte order when several do, so the choice is stable.
+bool FindIgnoringCase(const std::string& dir, std::string_view component, std::string& found) {
+  DIR* handle = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (handle == nullptr) return false;
+  bool any = false;
+  while (const dirent* entry = ::readdir(handle)) {
+    const std::string_view candidate = entry->d_name;
+    if (SameIgnoringCase(candidate, component) && (!any || candidate < found)) {
+      found.assign(candidate);
+      any = true;
+    }
+  }
+  ::closedir(handle);
+  return any;
+}
+
+bool WildcardMatch(std::string_view pattern, std::string_view name) {
+  size_t p = 0, n = 0, star = std::string_view::npos, mark = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() &&
+        (pattern[p] == '?' ||
+         std::tolower(static_cast<unsigned char>(pattern[p])) ==
+             std::tolower(static_cast<unsigned char>(name[n])))) {
+      ++p;
+      ++n;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      mark = n;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      n = ++mark;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+// Splits "dir/part" at the last separator (either slash, or the drive's colon).
+void SplitLast(std::string_view name, std::string_view& dir, std::string_view& last) {
+  const size_t cut = name.find_last_of("\\/:");
+  if (cut == std::string_view::npos) {
+    dir = {};
+    last = name;
+  } else {
+    dir = name.substr(0, cut + 1);
+    last = name.substr(cut + 1);
+  }
+}
+
+std::string HostCurrentDirectory() {
+  char buffer[PATH_MAX];
+  if (::getcwd(buffer, sizeof buffer) == nullptr) return "/";
+  return buffer;
+}
+
+// Removes "." and ".." from an absolute host path.
+std::string Normalise(const std::string& path) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    const std::string part = path.substr(start, end - start);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    start = end + 1;
+  }
+  std::string result;
+  for (const std::string& part : parts) result += "/" + part;
+  return result.empty() ? "/" : result;
+}
+
+std::string DosForm(const std::string& absolute_host_path) {
+  std::string result = "C:" + absolute_host_path;
+  std::replace(result.begin(), result.end(), '/', '\\');
+  return result;
+}
+
+}  // namespace
+
+std::string HostPath(std::string_view name) {
+  std::string rest;
+  if (!StripDrive(name, rest)) return {};
+  std::string path = (!rest.empty() && rest[0] == '/') ? "/" : "";
+  bool resolving = true;
+  size_t start = 0;
+  while (start < rest.size()) {
+    size_t end = rest.find('/', start);
+    if (end == std::string::npos) end = rest.size();
+    std::string component = rest.substr(start, end - start);
+    start = end + 1;
+    if (component.empty()) continue;
+    if (!path.empty() && path.back() != '/') path += '/';
+    if (resolving && component != "." && component != ".." && !Exists(path + component)) {
+      std::string found;
+      if (FindIgnoringCase(path, component, found)) {
+        component = found;
+      } else {
+        resolving = false;  // nothing below a missing component can match
+      }
+    }
+    path += component;
+  }
+  if (path.empty()) return ".";
+  return path;
+}
+
+bool HasWildcards(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
+
+bool IsRegularFile(std::string_view name) {
+  if (name.empty() || HasWildcards(name)) return false;
+  const std::string path = HostPath(name);
+  struct stat info;
+  return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool IsDirectory(std::string_view name) {
+  if (name.empty() || HasWildcards(name)) return false;
+  const std::string path = HostPath(name);
+  struct stat info;
+  return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::vector<DirEntry> FindFiles(std::string_view pattern, bool with_directories) {
+  std::vector<DirEntry> entries;
+  std::string_view dir_part, name_part;
+  SplitLast(pattern, dir_part, name_part);
+  const std::string dir = dir_part.empty() ? "." : HostPath(dir_part);
+  if (dir.empty()) return entries;
+  const bool match_all = name_part == "*.*" || name_part == "*";
+  DIR* handle = ::opendir(dir.c_str());
+  if (handle == nullptr) return entries;
+  const bool at_root = FullPath(dir_part.empty() ? "." : dir_part) == "C:\\";
+  while (const dirent* entry = ::readdir(handle)) {
+    const std::string_view name = entry->d_name;
+    if (name == "..") {
+      if (at_root || !with_directories) continue;
+    } else if (name[0] == '.') {
+      continue;  // "." and Unix hidden files are not listed
+    } else if (!match_all && !WildcardMatch(name_part, name)) {
+      continue;
+    }
+    struct stat info;
+    const std::string full = dir + "/" + std::string(name);
+    if (::stat(full.c_str(), &info) != 0) continue;
+    const bool is_dir = S_ISDIR(info.st_mode);
+    if (is_dir && !with_directories) continue;
+    if (!is_dir && !S_ISREG(info.st_mode)) continue;
+    entries.push_back(DirEntry{std::string(name), is_dir, static_cast<uint64_t>(info.st_size)});
+  }
+  ::closedir(handle);
+  return entries;
+}
+
+std::string FullPath(std::string_view name) {
+  std::string path = HostPath(name);
+  if (path.empty()) {
+    // Another drive: keep the typed form, upper-cased drive, backslashes.
+    std::string typed(name);
+    std::replace(typed.begin(), typed.end(), '/', '\\');
+    return typed;
+  }
+  if (path[0] != '/') path = HostCurrentDirectory() + "/" + path;
+  return DosForm(Normalise(path));
+}
+
+std::string CurrentDirectory() { return DosForm(Normalise(HostCurrentDirectory())); }
+
+bool ChangeDirectory(std::string_view name) {
+  const std::string path = HostPath(name);
+  return !path.empty() && ::chdir(path.c_str()) == 0;
+}
+
+char CurrentDriveLetter() { return 'C'; }
+
+uint64_t FreeDiskBytes() {
+  struct statvfs info;
+  if (::statvfs(".", &info) != 0) return 0;
+  return static_cast<uint64_t>(info.f_bavail) * info.f_frsize;
+}
+
+bool EraseFile(std::string_view name) {
+  if (!IsRegularFile(name)) return false;
+  return ::unlink(HostPath(name).c_str()) == 0;
+}
+
+bool RenameFile(std::string_view from, std::string_view to) {
+  const std::string source = HostPath(from), target = HostPath(to);
+  if (source.empty() || target.empty()) return false;
+  return std::rename(source.c_str(), target.c_str()) == 0;
+}
+
+std::FILE* OpenFile(std::string_view name, const char* mode) {
+  if (name.empty() || HasWildcards(name)) return nullptr;
+  const std::string path = HostPath(name);
+  if (path.empty()) return nullptr;
+  struct stat info;
+  if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return nullptr;
+  return std::fopen(path.c_str(), mode);
+}
+
+bool ReplaceFileContents(std::string_view name, std::string_view contents) {
+  const std::string target = HostPath(name);
+  if (target.empty()) return false;
+  const std::string temporary = target + ".new";
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) return false;
+  size_t written = 0;
+  while (written < contents.size()) {
+    const ssize_t n = ::write(fd, contents.data() + written, contents.size() - written);
+    if (n <= 0) break;
+    written += static_cast<size_t>(n);
+  }
+  const bool ok = written == contents.size() && ::fsync(fd) == 0;
+  if (::close(fd) != 0 || !ok || std::rename(temporary.c_str(), target.c_str()) != 0) {
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace platform
