@@ -1,0 +1,89 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "tests/support/runner.h"
+
+namespace {
+
+// Each test works in a fresh directory with real mixed-case Unix names.
+class Files : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = runner::MakeTempDir();
+    ASSERT_EQ(::getcwd(old_, sizeof old_), old_);
+    ASSERT_EQ(::chdir(dir_.c_str()), 0);
+    ::mkdir("Data", 0755);
+    ::mkdir("Data/Sub", 0755);
+    runner::WriteFile("Data/ss_cyg.txt", "x");
+    runner::WriteFile("Data/Sub/chi.dbf", "yy");
+    runner::WriteFile("Data/.hidden", "");
+    runner::WriteFile("readme", "");
+  }
+  void TearDown() override { ASSERT_EQ(::chdir(old_), 0); }
+  std::string dir_;
+  char old_[4096] = {};
+};
+
+TEST_F(Files, TypedNamesResolveIgnoringCaseAndSeparators) {
+  EXPECT_EQ(platform::HostPath("DATA\\SS_CYG.TXT"), "Data/ss_cyg.txt");
+  EXPECT_EQ(platform::HostPath("data/sub/CHI.DBF"), "Data/Sub/chi.dbf");
+  EXPECT_EQ(platform::HostPath("DATA\\NEW.TXT"), "Data/NEW.TXT");  // a new file keeps its typed name
+  EXPECT_TRUE(platform::IsRegularFile("DATA\\SS_CYG.TXT"));
+  EXPECT_TRUE(platform::IsDirectory("DATA\\SUB"));
+  EXPECT_FALSE(platform::IsRegularFile("DATA"));
+  EXPECT_FALSE(platform::IsRegularFile("DATA\\*.TXT"));
+  EXPECT_FALSE(platform::IsRegularFile(""));
+  EXPECT_FALSE(platform::IsRegularFile("D:\\DATA\\SS_CYG.TXT"));  // only drive C: exists
+  EXPECT_EQ(platform::HostPath("C:" + dir_ + "/DATA"), dir_ + "/Data");
+}
+
+TEST_F(Files, FullPathIsTheDosFormOfTheHostPath) {
+  std::string expected = "C:" + dir_ + "\\Data\\ss_cyg.txt";
+  std::replace(expected.begin(), expected.end(), '/', '\\');
+  EXPECT_EQ(platform::FullPath("data\\sub\\..\\SS_CYG.TXT"), expected);
+  EXPECT_EQ(platform::FullPath("C:\\"), "C:\\");
+  EXPECT_EQ(platform::CurrentDriveLetter(), 'C');
+}
+
+TEST_F(Files, FindFilesMatchesWildcardsIgnoringCase) {
+  auto names = [](const std::vector<platform::DirEntry>& entries) {
+    std::vector<std::string> list;
+    for (const auto& e : entries) list.push_back(e.name + (e.directory ? "/" : ""));
+    std::sort(list.begin(), list.end());
+    return list;
+  };
+  EXPECT_EQ(names(platform::FindFiles("DATA\\*.TXT", false)), std::vector<std::string>{"ss_cyg.txt"});
+  EXPECT_EQ(names(platform::FindFiles("DATA\\*.*", true)),
+            (std::vector<std::string>{"../", "Sub/", "ss_cyg.txt"}));
+  EXPECT_EQ(names(platform::FindFiles("DATA\\SUB\\?HI.DBF", false)), std::vector<std::string>{"chi.dbf"});
+  EXPECT_EQ(names(platform::FindFiles("*.*", false)), std::vector<std::string>{"readme"});
+  EXPECT_TRUE(platform::FindFiles("NOWHERE\\*.*", true).empty());
+  EXPECT_TRUE(platform::FindFiles("C:\\*.*", true).end() ==
+              std::find_if(platform::FindFiles("C:\\*.*", true).begin(),
+                           platform::FindFiles("C:\\*.*", true).end(),
+                           [](const platform::DirEntry& e) { return e.name == ".."; }));
+}
+
+TEST_F(Files, ReplaceEraseAndRename) {
+  ASSERT_TRUE(platform::ReplaceFileContents("MERIDAN.CFG", "one\r\n"));
+  ASSERT_TRUE(platform::ReplaceFileContents("meridan.cfg", "two\r\n"));  // replaces the same file
+  EXPECT_EQ(runner::ReadFile("MERIDAN.CFG"), "two\r\n");
+  EXPECT_FALSE(runner::Exists("MERIDAN.CFG.new"));
+  EXPECT_TRUE(platform::RenameFile("meridan.cfg", "OTHER.CFG"));
+  EXPECT_TRUE(platform::IsRegularFile("other.cfg"));
+  EXPECT_TRUE(platform::EraseFile("OTHER.CFG"));
+  EXPECT_FALSE(platform::EraseFile("OTHER.CFG"));
+  EXPECT_FALSE(platform::EraseFile("DATA"));  // never a directory
+  EXPECT_EQ(platform::OpenFile("DATA", "rb"), nullptr);
+  EXPECT_FALSE(platform::ReplaceFileContents("NOWHERE\\X.CFG", "x"));
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+#include "platform/headless.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/clock.h"
+#include "platform/headless_script.h"
+#include "platform/keyboard.h"
+#include "platform/text_screen.h"
+#include "tests/support/runner.h"
+
+namespace {
+
+using platform::headless::Directive;
+
+TEST(HeadlessScript, ParsesEveryDirective) {
+  std::vector<Directive> d;
+  std::string error;
+  ASSERT_TRUE(platform::headless::ParseScript(
+      "# comment\n\nF10\nCTRL-RIGHT\nTYPE ab \nLINE x\nWAIT 15\nAHEAD ESC\nSCREEN menu\nSHOT pic\n", d, error))
+      << error;
+  ASSERT_EQ(d.size(), 8u);
+  EXPECT_EQ(d[0].keys[0].scan, 68);
+  EXPECT_EQ(d[1].keys[0].scan, 116);
+  ASSERT_EQ(d[2].keys.size(), 3u);  // the trailing blank is typed
+  EXPECT_EQ(d[2].keys[2].ch, ' ');
+  ASSERT_EQ(d[3].keys.size(), 2u);
+  EXPECT_EQ(d[3].keys[1].ch, 13);
+  EXPECT_EQ(d[4].kind, Directive::Wait);
+  EXPECT_EQ(d[4].tenths, 15u);
+  EXPECT_TRUE(d[5].ahead);
+  EXPECT_EQ(d[6].kind, Directive::Screen);
+  EXPECT_EQ(d[7].name, "pic");
+}
+
+TEST(HeadlessScript, RejectsBadLinesByNumber) {
+  for (const char* bad : {"F11", "WAIT x", "WAIT", "SCREEN", "SHOT ../x", "AHEAD SCREEN x", "f1"}) {
+    std::vector<Directive> d;
+    std::string error;
+    EXPECT_FALSE(platform::headless::ParseScript(std::string("ESC\n") + bad + "\n", d, error)) << bad;
+    EXPECT_NE(error.find("line 2"), std::string::npos) << error;
+  }
+}
+
+TEST(HeadlessClock, PausesAndIdleCallsAdvanceTheVirtualClock) {
+  platform::headless::StartForTest("", {"2024-02-28T23:59:59", "."});
+  platform::DateTime t = platform::LocalNow();
+  EXPECT_EQ(t.day, 28);
+  platform::WaitTenths(10);
+  t = platform::LocalNow();
+  EXPECT_EQ(t.month, 2);
+  EXPECT_EQ(t.day, 29);  // a leap year
+  EXPECT_EQ(t.hour, 0);
+  EXPECT_EQ(t.second, 0);
+  const double before = platform::MonotonicSeconds();
+  platform::ReleaseTimeSlice();
+  EXPECT_GT(platform::MonotonicSeconds(), before);
+  EXPECT_LT(platform::MonotonicSeconds() - before, 0.1);
+}
+
+TEST(HeadlessKeys, KeysArriveOnlyAtKeyWaitsAndWaitHoldsThemBack) {
+  platform::headless::StartForTest("F1\nWAIT 20\nTYPE ab\nAHEAD ESC\n");
+  platform::WaitTenths(5);  // a pause delivers no key
+  EXPECT_FALSE(platform::KeyWaiting());
+  EXPECT_EQ(platform::TakeKey().scan, 59);
+  const double before = platform::MonotonicSeconds();
+  EXPECT_EQ(platform::TakeKey().ch, 'a');  // the blocking read lets the WAIT pass
+  EXPECT_NEAR(platform::MonotonicSeconds() - before, 2.0, 1e-9);
+  platform::ReleaseTimeSlice();  // idle with an empty buffer: the next key arrives
+  EXPECT_TRUE(platform::KeyWaiting());
+  platform::ReleaseTimeSlice();  // a key still waits: nothing more arrives
+  EXPECT_EQ(platform::TakeKey().ch, 'b');
+  platform::WaitTenths(1);  // typed-ahead keys go in at any wait
+  EXPECT_EQ(platform::PeekKeyChar(), 27);
+}
+
+TEST(HeadlessRunner, ScreenDumpsAreUtf8RowsAndHexAttributes) {
+  const std::string dir = runner::MakeTempDir();
+  platform::headless::StartForTest("", {"2000-01-01T12:00:00", dir});
+  platform::TextBackground(7);
+  platform::TextColor(14);
+  platform::GotoXY(1, 1);
+  platform::Write(std::string("A\xCD\xB0", 3));
+  ASSERT_TRUE(platform::headless::DumpTextScreen(dir, "shot"));
+  const auto rows = runner::ReadLines(dir + "/shot.txt");
+  ASSERT_EQ(rows.size(), 25u);
+  EXPECT_EQ(rows[0].substr(0, 7), "A\u2550\u2591");
+  const auto attrs = runner::ReadLines(dir + "/shot.attr");
+  ASSERT_EQ(attrs.size(), 25u);
+  EXPECT_EQ(attrs[0].size(), 160u);
+  EXPECT_EQ(runner::AttrAt(attrs, 1, 1), 0x7E);
+  EXPECT_EQ(runner::AttrAt(attrs, 80, 25), 0x07);
+}
+
+}  // namespace

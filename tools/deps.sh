@@ -1,0 +1,17 @@
+# Installs the Debian packages Meridan needs to build and test, when missing.
+# Sourced by run.sh and test.sh; uses sudo when not run as root.
+meridan_packages="cmake g++ make pkg-config libsdl2-dev libgtest-dev xfonts-terminus-dos xfonts-base"
+
+meridan_install_missing() {
+  local missing=""
+  for package in $meridan_packages "$@"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+      missing="$missing $package"
+  done
+  [ -z "$missing" ] && return 0
+  echo "Installing:$missing"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq &&
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
+}
