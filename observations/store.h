@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 constexpr long double NoMagnitude = 99.0L;
@@ -45,6 +46,16 @@ ObsRecord& Spare();
 void AcceptObservation(std::string_view observer, char mark, long double magnitude);
 void CloseList();
 void ReleaseStore();
+
+// The memory check the readers make after every line or record: true when
+// accepting one more observation would need more memory than the host can
+// spare (the store grows its vector by doubling and keeps kMemoryReserveBytes
+// of the host's available memory free). Cheap: the host is asked only when
+// the vector is full, once per capacity.
+constexpr uint64_t kMemoryReserveBytes = 64ull << 20;
+bool StoreMemoryShort();
+// Replaces the host's available-memory report (tests); nullptr restores it.
+void SetAvailableMemoryProbe(uint64_t (*probe)());
 
 // The observations in list order (without the spare record).
 inline size_t ObservationCount() { return ObsList.records.empty() ? 0 : ObsList.records.size() - 1; }

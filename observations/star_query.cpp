@@ -1,0 +1,4 @@
+// The current selection, kept from one reading to the next.
+#include "observations/star_query.h"
+
+StarQueryRecord StarQuery = {};
