@@ -1,0 +1,223 @@
+// The program's entry and outermost loop: the start sequence, the main menu
+// with its ticking clock and key dispatch, and the shutdown sequence.
+#include "shell/main_program.h"
+
+#include <cmath>
+
+#include "astro/calendar.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/graphics.h"
+#include "platform/program.h"
+#include "platform/text_screen.h"
+#include "shell/config.h"
+#include "shell/console.h"
+#include "shell/detect.h"
+#include "shell/number_text.h"
+#include "shell/program_state.h"
+#include "shell/xms.h"
+
+ProgramScreens Screens = {};
+
+namespace {
+
+constexpr const char* kTemporaryFiles[] = {"MERIDAN.$00", "MERIDAN.$01", "MERIDAN.$02", "MERIDAN.$03",
+                                           "MERIDAN.$$$"};
+constexpr const char* kPictureName = "MERI-ECL.PCX";
+constexpr uint8_t kDoubleLine = 205;
+
+void StartUp(bool& settings_loaded) {
+  platform::TextColor(Colour::Black);
+  platform::TextBackground(Colour::LightGrey);
+  platform::ClrScr();
+  platform::WriteLn("Checking operating system...");
+  SystemCheck();
+  ClearObservationFlags();
+  BuildTitleText();
+  platform::WriteLn("Starting" + TitleText.Title + " beta version - some features are incomplete!");
+  SystemAdvice();
+  StartupSettings();
+  settings_loaded = true;
+  ClaimXms();
+  Pause(30);
+}
+
+void MenuEntry(int column, int row, const char* key, const char* description) {
+  platform::GotoXY(column, row);
+  platform::TextColor(Colour::White);
+  platform::Write(key);
+  platform::TextColor(Colour::Black);
+  platform::Write(description);
+}
+
+void DrawMenu() {
+  HideCursor();
+  platform::TextBackground(Colour::LightGrey);
+  platform::TextColor(Colour::Yellow);
+  platform::ClrScr();
+  platform::GotoXY(1, 1);
+  platform::Write(TitleText.Title + " " + TitleText.Second);
+  platform::GotoXY(23, 2);
+  platform::Write("**  Main Menu  **");
+  MenuEntry(3, 4, "F1 ", "- About Meridan.");
+  MenuEntry(43, 4, "F2 ", "- Read observations from disk.");
+  MenuEntry(3, 6, "F3 ", "- Display observed lightcurve.");
+  MenuEntry(43, 6, "F4 ", "- Phase Plot (and Mean Lightcurve).");
+  MenuEntry(3, 8, "F5 ", "- O-C diagram.");
+  MenuEntry(43, 8, "F6 ", "- PDM period analysis.");
+  MenuEntry(3, 10, "F7 ", "- DFT period analysis.");
+  MenuEntry(3, 12, "F9 ", "- Toolbox menu.");
+  MenuEntry(43, 12, "F10 ", "- Configure Meridan.");
+  MenuEntry(3, 21, "ALT-X ", "- exit Meridan.");
+  platform::GotoXY(1, 22);
+  platform::TextColor(Colour::Black);
+  platform::Write(std::string(80, static_cast<char>(kDoubleLine)));
+  SettingsLine();
+  if (Screens.StatusLine != nullptr) Screens.StatusLine();
+  if (Screens.RereadLine != nullptr) Screens.RereadLine();
+}
+
+// Row 23: local time with its zone, the date and time, and the current JD.
+void DrawClockLine(const platform::DateTime& now) {
+  const long double zone = ProgramConfig.TimeZone;
+  const long double jd =
+      CalendarToJD(now.year, now.month, now.day, now.hour, now.minute, now.second, zone);
+  platform::GotoXY(3, 23);
+  platform::ClrEol();
+  platform::TextColor(Colour::Blue);
+  platform::Write("Local time ");
+  platform::Write(zone >= 0 ? "(UT + " + RealText(zone, 3, 1) : "(UT - " + RealText(std::fabs(zone), 3, 1));
+  platform::Write(" hours) is  ");
+  platform::TextColor(Colour::White);
+  const char* month = (now.month >= 1 && now.month <= 12) ? MonthNames[now.month] : "???";
+  platform::Write(IntText(now.year, 4) + " " + month + " " + TwoDigitText(now.day) + "  " +
+                  TwoDigitText(now.hour) + ":" + TwoDigitText(now.minute) + ":" + TwoDigitText(now.second));
+  platform::TextColor(Colour::Blue);
+  platform::Write("    JD ");
+  platform::TextColor(Colour::White);
+  platform::Write(RealText(jd, 12, 4));
+}
+
+void MainMenu() {
+  DrawMenu();
+  do {
+    platform::DateTime now = platform::LocalNow();
+    DrawClockLine(now);
+    const int second = now.second;
+    // Wait for the next second without keeping the processor busy; a key
+    // ends the wait at once so the menu answers without delay.
+    do {
+      now = platform::LocalNow();
+      ReleaseTimeSlice();
+    } while (now.second == second && !KeyPressed());
+  } while (!KeyPressed());
+
+  uint8_t key = ReadKey();
+  if (key >= 'a' && key <= 'z') key = static_cast<uint8_t>(key - 'a' + 'A');
+  if (key == '-') key = ' ';
+  MenuKey = key == 0 ? ReadKey() : key;
+  ShowCursor();
+}
+
+void NoMagnitudesRefusal() { ShowRefusal(15, 22, "   No numerical magnitudes to plot...   ", 25); }
+void AnalysisRefusal() {
+  ShowRefusal(1, 22, "   period analysis has overwritten observations in memory...", 30);
+}
+
+// F3, F4 and F5 need the observations as they were read.
+void RunGuarded(void (*screen)()) {
+  if (Flags.AnalysisInMemory) {
+    AnalysisRefusal();
+  } else if (Flags.HaveMagnitudes) {
+    if (screen != nullptr) screen();
+  } else {
+    NoMagnitudesRefusal();
+  }
+}
+
+void RunIfMagnitudes(void (*screen)()) {
+  if (!Flags.HaveMagnitudes) {
+    NoMagnitudesRefusal();
+  } else if (screen != nullptr) {
+    screen();
+  }
+}
+
+void Run(void (*screen)()) {
+  if (screen != nullptr) screen();
+}
+
+// Runs the screen of MenuKey; false for ALT-X.
+bool Dispatch() {
+  switch (MenuKey) {
+    case KeyCode::F1: Run(Screens.About); break;
+    case KeyCode::F2: Run(Screens.ReadObservations); break;
+    case KeyCode::CtrlF2:
+      if (Screens.Selection != nullptr && Screens.CurrentDataFile != nullptr &&
+          !Screens.CurrentDataFile->empty())
+        Screens.Selection(*Screens.CurrentDataFile);
+      break;
+    case KeyCode::F3: RunGuarded(Screens.Lightcurve); break;
+    case KeyCode::F4: RunGuarded(Screens.PhasePlot); break;
+    case KeyCode::F5: RunGuarded(Screens.OcDiagram); break;
+    case KeyCode::F6: RunIfMagnitudes(Screens.Pdm); break;
+    case KeyCode::F7: RunIfMagnitudes(Screens.Dft); break;
+    case KeyCode::F9:
+      if (Screens.Toolbox != nullptr)
+        Screens.Toolbox(OsDescription, TitleText.Title, TitleText.Second, kConfigFileName, kPictureName);
+      break;
+    case KeyCode::F10: Run(Screens.Setup); break;
+    case KeyCode::AltX: return false;
+    default: break;  // F8 and every other key: the menu is drawn again
+  }
+  return true;
+}
+
+void Shutdown() {
+  for (const char* name : kTemporaryFiles)
+    if (FileExists(name)) platform::EraseFile(name);
+  platform::Window(1, 1, 80, 25);
+  platform::TextColor(Colour::LightGrey);
+  platform::TextBackground(Colour::Black);
+  ShowCursor();
+  platform::ClrScr();
+  if (SaveConfig()) {
+    platform::WriteLn("Latest MERIDAN.CFG saved, temporary files erased...");
+  } else {
+    platform::TextColor(Colour::LightRed);
+    platform::WriteLn("MERIDAN.CFG could NOT be saved; temporary files erased...");
+    platform::TextColor(Colour::LightGrey);
+  }
+  if (Screens.ReleaseStore != nullptr) Screens.ReleaseStore();
+  ReleaseXms();
+  platform::WriteLn();
+  platform::WriteLn();
+  platform::WriteLn("Thank you for using " + TitleText.Title);
+  platform::WriteLn();
+  platform::WriteLn();
+  platform::WriteLn();
+  try {
+    Pause(20);
+  } catch (const platform::QuitSignal&) {
+    platform::AcknowledgeQuit();  // asked to quit while already ending
+  }
+}
+
+}  // namespace
+
+int MeridanProgram() {
+  bool settings_loaded = false;
+  try {
+    StartUp(settings_loaded);
+    do {
+      MainMenu();
+    } while (Dispatch());
+  } catch (const platform::QuitSignal&) {
+    // The window was closed or the process asked to stop: end in order.
+    platform::AcknowledgeQuit();
+    if (!settings_loaded) return 0;  // nothing to save yet, nothing written
+    if (platform::CurrentDisplayMode() == platform::DisplayMode::Graphics) platform::CloseGraphics();
+  }
+  Shutdown();
+  return 0;
+}
