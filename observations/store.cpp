@@ -69,7 +69,7 @@ void AcceptObservation(std::string_view observer, char mark, long double magnitu
   Flags.HaveObservations = true;
 
   const size_t observer_length = std::min(observer.size(), sizeof record.Observer - 1);
-  std::memcpy(record.Observer, observer.data(), observer_length);
+  if (observer_length > 0) std::memcpy(record.Observer, observer.data(), observer_length);
   record.Observer[observer_length] = '\0';
   record.Mark = mark;
   record.Selected = ObsList.records.size() == 1 ? 1 : 0;  // the Head starts selected

@@ -1,0 +1,49 @@
+// What the reader tests share: a fresh headless console and store, the
+// selection, and the text of a screen row.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "observations/star_query.h"
+#include "observations/store.h"
+#include "platform/headless.h"
+#include "platform/text_screen.h"
+#include "shell/program_state.h"
+#include "temp_files.h"
+
+class ReaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::headless::StartForTest("");
+    StarQuery = {};
+    ResetStore();
+  }
+  void TearDown() override { SetAvailableMemoryProbe(nullptr); }
+
+  // Selects the file, star and interval and runs the reader on it.
+  void Read(void (*reader)(), const std::string& file, const std::string& star,
+            long double jd_start, long double jd_end) {
+    StarQuery.CurrentDataFile = file;
+    StarQuery.StarName = star;
+    StarQuery.JDStart = jd_start;
+    StarQuery.JDEnd = jd_end;
+    ResetStore();
+    reader();
+  }
+
+  // The characters of a screen row, without trailing blanks.
+  static std::string Row(int row) {
+    std::string text;
+    for (int column = 1; column <= platform::kTextColumns; ++column)
+      text.push_back(static_cast<char>(platform::CellAt(column, row).ch));
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+  }
+  static int ColourAt(int column, int row) { return platform::CellAt(column, row).attr & 0x0F; }
+
+  TempDir dir;
+};
+
+inline std::string DataFile(const std::string& name) {
+  return std::string(MERIDAN_TEST_DATA) + "/observations/" + name;
+}

@@ -1,0 +1,192 @@
+// The VSOLJ reader: name forms, dates, magnitudes and marks, the line cut,
+// unreadable files, the memory stop and a real excerpt.
+#include "observations/txt_reader.h"
+
+#include <string>
+#include <vector>
+
+#include "astro/calendar.h"
+#include "reader_fixture.h"
+
+namespace {
+
+// 1998 October 12, 0 h UT.
+constexpr long double kJD19981012 = 2451098.5L;
+constexpr long double kSecond = 1.0L / 86400;
+
+struct TxtCase {
+  std::string line;
+  bool accepted;
+  long double jd = 0;  // expected ObsJD, when accepted
+  long double magnitude = 0;
+  char mark = ' ';
+  std::string observer;
+};
+
+class TxtReader : public ReaderTest {};
+
+TEST_F(TxtReader, FieldRulesLineByLine) {
+  const long double at_20_00_57 = kJD19981012 + (20 * 3600 + 57) * kSecond;
+  const long double at_01_13_43 = kJD19981012 + (3600 + 13 * 60 + 43) * kSecond;
+  const std::vector<TxtCase> cases = {
+      {"CYGSS 19981012.834 138 KTS", true, at_20_00_57, 13.8L, ' ', "KTS"},
+      {"SS CYG 19981012.834 138 KTS", true, at_20_00_57, 13.8L, ' ', "KTS"},
+      {"cygss 19981012.834 138 kts", true, at_20_00_57, 13.8L, ' ', "KTS"},
+      {"ss cyg   19981012.834   138    KTS", true, at_20_00_57, 13.8L, ' ', "KTS"},
+      {"CYGSS 981012.834 138 KTS", true, at_20_00_57, 13.8L, ' ', "KTS"},
+      {"CYGSS 19981012.0512 <138 KTS", true, at_01_13_43, -13.8L, ' ', "KTS"},
+      {"CYGSS 19981012.0625 138 KTS", true, kJD19981012 + 5400 * kSecond, 13.8L, ' ', "KTS"},
+      {"CYGSS 19981012.834 138", true, at_20_00_57, 13.8L, ' ', "?"},
+      {"CYGSS 19981012.834 138   ", true, at_20_00_57, 13.8L, ' ', "?"},
+      {"CYGSS 19981012.834 13.8: KTS", true, at_20_00_57, 13.8L, '?', "KTS"},
+      {"CYGSS 19981012.834 138V KTS", true, at_20_00_57, 13.8L, 'v', "KTS"},
+      {"CYGSS 19981012.834 138P KTS", true, at_20_00_57, 13.8L, 'p', "KTS"},
+      {"CYGSS 19981012.834 138V: KTS", true, at_20_00_57, 13.8L, 'v', "KTS"},
+      {"CYGSS 19981012.834 ABC KTS", true, at_20_00_57, NoMagnitude, ' ', "KTS"},
+      {"CYGSS 19981012.834 9 KTS", true, at_20_00_57, 9.0L, ' ', "KTS"},
+      {"CYGSS 19981012.834 98 KTS", true, at_20_00_57, 9.8L, ' ', "KTS"},
+      {"CYGSS 19981012.834 985 KTS", true, at_20_00_57, 9.85L, ' ', "KTS"},
+      {"CYGSS 19981012.834 1385 KTS", true, at_20_00_57, 13.85L, ' ', "KTS"},
+      {"CYGSS 19981012.834 13850 KTS", true, at_20_00_57, NoMagnitude, ' ', "KTS"},
+      {"CYGSS 19981012.834 <45 KTS", true, at_20_00_57, NoMagnitude, ' ', "KTS"},
+      {"CYGSS 19981012.834 < KTS", true, at_20_00_57, NoMagnitude, ' ', "KTS"},
+      {"CYGSS 19981012.834 138 ABCDEFGHIJKL", true, at_20_00_57, 13.8L, ' ', "ABCDEFGHI"},
+      {"CYGSS 19981012.834 138 A B", true, at_20_00_57, 13.8L, ' ', "A B"},
+      {"CYGSS 19981012 138 KTS", false},   // no point: the date is no date
+      {"CYGSS 1012.834 138 KTS", false},   // point too early: no year
+      {"CYGSS .834 138 KTS", false},
+      {"CYGSS 19981012.834", true, at_20_00_57, NoMagnitude, ' ', "?"},
+      {"CYGSS", false},                    // no blank
+      {"", false},
+      {" CYGSS 19981012.834 138 KTS", false},
+      {"CYGSSX 19981012.834 138 KTS", false},
+      {"CYGRR 19981012.834 138 KTS", false},
+      {"RR CYG 19981012.834 138 KTS", false},
+      {"SS CAS 19981012.834 138 KTS", false},
+      {"CYGSS 19981013.834 138 KTS", false},  // outside the interval
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const TxtCase& c = cases[i];
+    SCOPED_TRACE("line \"" + c.line + "\"");
+    const std::string file = dir.Write("case" + std::to_string(i) + ".txt", c.line + "\r\n");
+    Read(ReadTxtFile, file, "SS CYG", kJD19981012, kJD19981012 + 0.9L);
+    EXPECT_TRUE(Flags.ReadSucceeded);
+    EXPECT_EQ(ObsList.ScanCount, 1);
+    ASSERT_EQ(ObsList.MatchCount, c.accepted ? 1 : 0);
+    ASSERT_EQ(ObservationCount(), c.accepted ? 1u : 0u);
+    if (!c.accepted) continue;
+    const ObsRecord& record = Observations()[0];
+    EXPECT_NEAR(static_cast<double>(record.ObsJD - c.jd), 0.0, 1e-7);
+    EXPECT_EQ(record.Magnitude, c.magnitude);
+    EXPECT_EQ(record.Mark, c.mark);
+    EXPECT_EQ(std::string(record.Observer), c.observer);
+  }
+}
+
+TEST_F(TxtReader, TheQueryIsBroughtIntoTheLinesNameForm) {
+  const std::string file = dir.Write("forms.txt",
+                                     "CYGV1500 19981012.5 60 AAA\n"
+                                     "V1500 CYG 19981012.5 61 BBB\n"
+                                     "CARR 19981012.5 70 CCC\n"
+                                     "XYZ 19981012.5 80 DDD\n");
+  const struct {
+    const char* star;
+    const char* observers;
+  } queries[] = {
+      {"V1500 CYG", "AAA BBB "}, {"R CAR", "CCC "}, {"XYZ", "DDD "},
+      {"CYGV1500", ""},  // typed in the compact form: rewritten to 500CYGV, no match
+      {"CYG", ""},       // too short for the rewrite
+  };
+  for (const auto& query : queries) {
+    SCOPED_TRACE(query.star);
+    Read(ReadTxtFile, file, query.star, kJD19981012, kJD19981012 + 1);
+    std::string observers;
+    for (size_t i = 0; i < ObservationCount(); ++i)
+      observers += std::string(Observations()[i].Observer) + " ";
+    EXPECT_EQ(observers, query.observers);
+  }
+}
+
+TEST_F(TxtReader, IntervalEndsAreIncludedAndTwoDigitYearsAreOfTheNineteenHundreds) {
+  const std::string file = dir.Write("ends.txt",
+                                     "CYGSS 19981012.0 100 AAA\n"
+                                     "CYGSS 19981012.5 110 BBB\n"
+                                     "CYGSS 981013 120 CCC\n"
+                                     "CYGSS 981013.0 130 DDD\n");
+  // The interval's ends as the calendar gives them, so equality is exact.
+  const long double start = CalendarToJD(1998, 10, 12, 0, 0, 0, 0);
+  const long double end = CalendarToJD(1998, 10, 13, 0, 0, 0, 0);
+  Read(ReadTxtFile, file, "SS CYG", start, end);
+  ASSERT_EQ(ObsList.MatchCount, 3);
+  EXPECT_EQ(Observations()[0].ObsJD, start);
+  EXPECT_EQ(Observations()[2].ObsJD, end);
+  EXPECT_STREQ(Observations()[2].Observer, "DDD");
+  EXPECT_EQ(ObsList.ScanCount, 4);
+}
+
+TEST_F(TxtReader, ALongLineIsCutAt255AndTheMarkEndsTheText) {
+  const std::string padded = "CYGSS 19981012.5" + std::string(240, ' ') + "138 KTS";
+  const std::string file =
+      dir.Write("long.txt", padded + "\nCYGSS 19981012.6 120 AAA\n\x1A" "CYGSS 19981012.7 120 BBB\n");
+  Read(ReadTxtFile, file, "SS CYG", kJD19981012, kJD19981012 + 1);
+  ASSERT_EQ(ObsList.MatchCount, 2);
+  EXPECT_EQ(Observations()[0].Magnitude, NoMagnitude);  // the magnitude lay past column 255
+  EXPECT_STREQ(Observations()[0].Observer, "?");
+  EXPECT_STREQ(Observations()[1].Observer, "AAA");
+}
+
+TEST_F(TxtReader, ProgressRowsShowTheScanAndTheFinalCountInLightGreen) {
+  std::string lines;
+  for (int i = 0; i < 25; ++i) lines += (i % 5 == 0 ? "CYGSS" : "CYGRR") + std::string(" 19981012.5 120 AAA\n");
+  Read(ReadTxtFile, dir.Write("progress.txt", lines), "SS CYG", kJD19981012, kJD19981012 + 1);
+  EXPECT_EQ(ObsList.MatchCount, 5);
+  EXPECT_EQ(Row(12), std::string(1, ' ') + std::string(25, '\xDB') + '\xB0' +
+                         "100% of file scanned - : 5 matching observations");
+  EXPECT_EQ(ColourAt(2, 12), 10);
+  EXPECT_EQ(ColourAt(40, 12), 10);  // the final counts line is light green too
+}
+
+TEST_F(TxtReader, AFileThatCannotBeReadLeavesAMessageAndNothingRead) {
+  Read(ReadTxtFile, dir.path.string(), "SS CYG", 0, 1e7);
+  EXPECT_FALSE(Flags.ReadSucceeded);
+  EXPECT_FALSE(Flags.HaveObservations);
+  EXPECT_EQ(ObservationCount(), 0u);
+  EXPECT_EQ(Row(13).rfind("Cannot open " + dir.path.string() + " - ", 0), 0u) << Row(13);
+  EXPECT_EQ(ColourAt(1, 13), 12);
+
+  Read(ReadTxtFile, (dir.path / "vanished.txt").string(), "SS CYG", 0, 1e7);
+  EXPECT_FALSE(Flags.ReadSucceeded);
+  EXPECT_NE(Row(13).find("No such file or directory"), std::string::npos) << Row(13);
+}
+
+uint64_t NoMemoryLeft() { return 1; }
+
+TEST_F(TxtReader, StopsWhenMemoryRunsShortAndKeepsWhatItRead) {
+  std::string lines;
+  for (int i = 0; i < 6000; ++i) lines += "SS CYG 19981012.5 120 AAA\n";
+  SetAvailableMemoryProbe(NoMemoryLeft);
+  Read(ReadTxtFile, dir.Write("many.txt", lines), "SS CYG", kJD19981012, kJD19981012 + 1);
+  EXPECT_GT(ObsList.MatchCount, 0);
+  EXPECT_LT(ObsList.MatchCount, 6000);
+  EXPECT_EQ(ObservationCount(), static_cast<size_t>(ObsList.MatchCount));
+  EXPECT_EQ(Row(13), "Available memory insufficient! - stopping TXT file search at 1998 10 12");
+}
+
+TEST_F(TxtReader, RealExcerptOfTwoStars) {
+  // 2007 November 10 and 20, 0 h UT.
+  Read(ReadTxtFile, DataFile("SSCYG_KHICYG.TXT"), "SS CYG", 2454414.5L, 2454424.5L);
+  EXPECT_EQ(ObsList.MatchCount, 119);
+  EXPECT_EQ(ObsList.ScanCount, 300);
+  Read(ReadTxtFile, DataFile("SSCYG_KHICYG.TXT"), "SS CYG", 0, 1e7);
+  EXPECT_EQ(ObsList.MatchCount, 200);
+  EXPECT_EQ(ObsList.NumericCount, 200);
+  int fainter = 0;
+  for (size_t i = 0; i < ObservationCount(); ++i) fainter += Observations()[i].Magnitude < -5;
+  EXPECT_EQ(fainter, 8);
+  Read(ReadTxtFile, DataFile("SSCYG_KHICYG.TXT"), "KHI CYG", 0, 1e7);
+  EXPECT_EQ(ObsList.MatchCount, 100);
+  EXPECT_STREQ(Observations()[0].Observer, "KIS");
+  EXPECT_EQ(Observations()[0].Magnitude, 5.4L);
+}
+
+}  // namespace
