@@ -103,8 +103,7 @@ void InsLine() {
 }
 
 void DelLine() {
-  ScrollUp(screen.row + 1, screen.bottom);
-  if (screen.row == screen.bottom) FillRow(screen.row, screen.left, screen.right);
+  ScrollUp(screen.row, screen.bottom);
   Changed();
 }
 

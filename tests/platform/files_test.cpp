@@ -66,10 +66,8 @@ TEST_F(Files, FindFilesMatchesWildcardsIgnoringCase) {
   EXPECT_EQ(names(platform::FindFiles("DATA\\SUB\\?HI.DBF", false)), std::vector<std::string>{"chi.dbf"});
   EXPECT_EQ(names(platform::FindFiles("*.*", false)), std::vector<std::string>{"readme"});
   EXPECT_TRUE(platform::FindFiles("NOWHERE\\*.*", true).empty());
-  EXPECT_TRUE(platform::FindFiles("C:\\*.*", true).end() ==
-              std::find_if(platform::FindFiles("C:\\*.*", true).begin(),
-                           platform::FindFiles("C:\\*.*", true).end(),
-                           [](const platform::DirEntry& e) { return e.name == ".."; }));
+  const auto root = platform::FindFiles("C:\\*.*", true);  // the root has no parent entry
+  EXPECT_TRUE(std::none_of(root.begin(), root.end(), [](const platform::DirEntry& e) { return e.name == ".."; }));
 }
 
 TEST_F(Files, ReplaceEraseAndRename) {
