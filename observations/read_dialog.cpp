@@ -1,0 +1,347 @@
+// The reading dialog and the main menu's status and reread lines.
+//
+// Prompts are written here in white at their own place and answered in
+// yellow at the answer's place; a value outside its range is asked again at
+// the same place. Malformed numbers are refused by the console's number
+// prompts, which beep and ask again.
+#include "observations/read_dialog.h"
+
+#include <cstdint>
+
+#include "astro/calendar.h"
+#include "astro/heliocentric.h"
+#include "observations/dbf_reader.h"
+#include "observations/raw_reader.h"
+#include "observations/star_query.h"
+#include "observations/store.h"
+#include "observations/txt_reader.h"
+#include "platform/files.h"
+#include "platform/text_screen.h"
+#include "shell/config.h"
+#include "shell/console.h"
+#include "shell/number_text.h"
+#include "shell/pick_list.h"
+#include "shell/program_state.h"
+
+namespace {
+
+constexpr const char* kTimingsFile = "MERIDAN.$00";
+constexpr int64_t kLowestYear = -32768, kHighestYear = 32767;
+constexpr uint32_t kReportPauseTenths = 25;
+
+using platform::GotoXY;
+using platform::TextColor;
+using platform::Write;
+using platform::WriteLn;
+
+std::string UpperCase(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
+std::string TrimBlanks(const std::string& text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+void WriteAt(int column, int row, int colour, std::string_view text) {
+  GotoXY(column, row);
+  TextColor(colour);
+  Write(text);
+}
+
+// Clears the row from `column` on and writes the prompt there (in white, the
+// colour of dialog prompts, unless told otherwise); the answer is echoed in
+// yellow from the cursor or from `answer_column`.
+void AskAt(int column, int row, std::string_view prompt, int answer_column = 0,
+           int colour = Colour::White) {
+  GotoXY(column, row);
+  platform::ClrEol();
+  WriteAt(column, row, colour, prompt);
+  if (answer_column > 0) GotoXY(answer_column, row);
+  TextColor(Colour::Yellow);
+}
+
+long double AskReal(int column, int row, std::string_view prompt, int answer_column = 0,
+                    int colour = Colour::White) {
+  AskAt(column, row, prompt, answer_column, colour);
+  return PromptReal("");
+}
+
+// Year, month and day at the three columns of `row`, as one line or several;
+// the JD of that date at 0 h UT.
+long double AskDate(int row, int year_column, int month_column, int day_column,
+                    int colour = Colour::White) {
+  AskAt(year_column, row, "year ", 0, colour);
+  const int64_t year = PromptInteger("", kLowestYear, kHighestYear, true);
+  AskAt(month_column, row, "month (1-12) ", 0, colour);
+  const int64_t month = PromptInteger("", 1, 12, true);
+  AskAt(day_column, row, "day ", 0, colour);
+  const int64_t day = PromptInteger("", 1, 31, false);
+  return CalendarToJD(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day), 0, 0,
+                      0, 0);
+}
+
+void ClearRow(int row) {
+  GotoXY(1, row);
+  platform::ClrEol();
+}
+
+// The JD or UT interval of the reading; any answer but J or U keeps the last one.
+void AskInterval() {
+  WriteAt(1, 10, Colour::White, "Specify time interval in JD or UT (J/U) ? ");
+  const uint8_t choice = PromptChoice("");
+  ClearRow(10);
+  ClearRow(11);
+  GotoXY(1, 11);
+  if (choice == 'J') {
+    do {
+      StarQuery.JDStart = AskReal(1, 10, "From Julian Day : ");
+    } while (StarQuery.JDStart < 0);
+    do {
+      StarQuery.JDEnd = AskReal(30, 10, "to Julian Day : ");
+    } while (StarQuery.JDEnd <= StarQuery.JDStart);
+  } else if (choice == 'U') {
+    WriteAt(1, 10, Colour::White, "From UT ? ");
+    do {
+      StarQuery.JDStart = AskDate(10, 20, 35, 55);
+    } while (StarQuery.JDStart < 0);
+    WriteAt(11, 11, Colour::White, "to UT ? ");
+    do {
+      StarQuery.JDEnd = AskDate(11, 20, 35, 55);
+    } while (StarQuery.JDEnd <= StarQuery.JDStart);
+  }
+}
+
+void RunReader(const std::string& file) {
+  switch (ReaderForFile(file)) {
+    case ReaderKind::Txt: ReadTxtFile(); break;
+    case ReaderKind::Raw: ReadRawFile(); break;
+    case ReaderKind::Dbf: ReadDbfFile(); break;
+    case ReaderKind::None: break;
+  }
+}
+
+// Asks the star's coordinates and converts every time, and the earliest and
+// latest, to heliocentric Julian Days.
+void ConvertToHeliocentric() {
+  WriteAt(3, 15, Colour::Black, "JD to HJD conversion requires star's coordinates...");
+  WriteLn();
+  constexpr int kPromptColumn = 5, kRow = 16, kAnswerColumn = 26;
+  StarQueryRecord& q = StarQuery;
+  do {
+    q.RAHours = AskReal(kPromptColumn, kRow, "RA hours (0-23)    ?     ", kAnswerColumn);
+  } while (q.RAHours < 0 || q.RAHours >= 24);
+  do {
+    q.RAMinutes = AskReal(kPromptColumn, kRow, "RA minutes (0-59)  ?     ", kAnswerColumn);
+  } while (q.RAMinutes < 0 || q.RAMinutes >= 60);
+  for (;;) {
+    AskAt(kPromptColumn, kRow, "Dec sign (+ or -)  ?     ", kAnswerColumn);
+    const uint8_t sign = PromptChoice("");
+    if (sign == '+' || sign == '-') {
+      q.DecSign = static_cast<char>(sign);
+      break;
+    }
+  }
+  do {
+    q.DecDegrees = AskReal(kPromptColumn, kRow, "Dec degrees (0-90) ?     ", kAnswerColumn);
+  } while (q.DecDegrees < 0 || q.DecDegrees > 90);
+  do {
+    q.DecMinutes = AskReal(kPromptColumn, kRow, "Dec minutes (0-59) ?     ", kAnswerColumn);
+  } while (q.DecMinutes < 0 || q.DecMinutes >= 60);
+  if (q.DecDegrees == 90) q.DecMinutes = 0;
+  ClearRow(kRow);
+
+  const auto convert = [&q](long double jd) {
+    return HeliocentricJD(q.RAHours, q.RAMinutes, q.DecSign, q.DecDegrees, q.DecMinutes, jd);
+  };
+  ObsRecord* records = Observations();
+  for (size_t k = 0; k < ObservationCount(); ++k) records[k].ObsJD = convert(records[k].ObsJD);
+  ObsList.EarliestJD = convert(ObsList.EarliestJD);
+  ObsList.LatestJD = convert(ObsList.LatestJD);
+}
+
+void ReportTimes(bool heliocentric) {
+  WriteAt(3, 16, Colour::Black, "Observations :   ");
+  WriteLn();
+  const auto time_line = [](int row, std::string_view label, long double jd) {
+    WriteAt(20, row, Colour::Black, label);
+    Write(RealText(jd, 12, 4) + "   (" + JDToText(jd, 0) + " UT)");
+    WriteLn();
+  };
+  time_line(16, heliocentric ? "Earliest - HJD " : "Earliest -  JD ", ObsList.EarliestJD);
+  time_line(17, heliocentric ? "  Latest - HJD " : "  Latest -  JD ", ObsList.LatestJD);
+}
+
+// The time limits: observations outside them lose their magnitude; the
+// counts and sums stay as read. These prompts keep the yellow of the
+// question before them.
+void AskTimeLimits(bool heliocentric) {
+  constexpr int kColour = Colour::Yellow;
+  GotoXY(1, 22);
+  TextColor(kColour);
+  const uint8_t form = PromptChoice("Time limits in JD or UT (J/U) ? ");
+  if (form == 'J') {
+    StarQuery.JDStart =
+        AskReal(1, 23, heliocentric ? "New earliest HJD ? " : "New earliest JD ? ", 0, kColour);
+    StarQuery.JDEnd = AskReal(30, 23, heliocentric ? "latest HJD ? " : "latest JD ? ", 0, kColour);
+  } else {
+    WriteAt(1, 23, kColour, "New earliest UT ? ");
+    StarQuery.JDStart = AskDate(23, 25, 40, 60, kColour);
+    ClearRow(23);
+    WriteAt(1, 23, kColour, "New latest UT ? ");
+    StarQuery.JDEnd = AskDate(23, 25, 40, 60, kColour);
+  }
+  ObsRecord* records = Observations();
+  for (size_t k = 0; k < ObservationCount(); ++k)
+    if (records[k].ObsJD < StarQuery.JDStart || records[k].ObsJD > StarQuery.JDEnd)
+      records[k].Magnitude = NoMagnitude;
+  if (StarQuery.JDEnd < ObsList.LatestJD) ObsList.LatestJD = StarQuery.JDEnd;
+  if (StarQuery.JDStart > ObsList.EarliestJD) ObsList.EarliestJD = StarQuery.JDStart;
+}
+
+}  // namespace
+
+ReaderKind ReaderForFile(std::string_view file) {
+  const size_t cut = file.find_last_of("\\/:");
+  const std::string_view name = cut == std::string_view::npos ? file : file.substr(cut + 1);
+  if (name.size() < 4 || name[name.size() - 4] != '.') return ReaderKind::Txt;
+  const std::string extension = UpperCase(std::string(name.substr(name.size() - 3)));
+  if (extension == "RAW") return ReaderKind::Raw;
+  if (extension == "TXT") return ReaderKind::Txt;
+  if (extension == "DBF") return ReaderKind::Dbf;
+  return ReaderKind::None;
+}
+
+void ReadObservationsDialog() {
+  platform::TextBackground(Colour::LightGrey);
+  platform::ClrScr();
+  FlushKeyboard();
+  TextColor(Colour::Yellow);
+  WriteLn(TitleText.Title + "  Read observations from a disk file:");
+  WriteAt(1, 2, Colour::Black, "If the file is not on the current drive (");
+  TextColor(Colour::White);
+  Write(std::string(1, CurrentDriveLetter()) + ":");
+  TextColor(Colour::Black);
+  Write(") ");
+  WriteLn("then include the drive in");
+  WriteLn("the file name.  Meridan will display a pick list of files/directories.");
+
+  std::string& file = StarQuery.CurrentDataFile;
+  do {
+    AskAt(1, 8, "File name ? ", 15);
+    file = PromptLine("");
+    if (file.empty()) return;
+    HideCursor();
+    file = PickFileAtDialogPlace(UpperCase(file));
+    ShowCursor();
+  } while (!FileExists(file) && !file.empty());
+
+  if (!file.empty()) SelectionDialog(file);
+  ProgramConfig.LastDataFile = StarQuery.CurrentDataFile;
+}
+
+void SelectionDialog(const std::string& file) {
+  const std::string data_file = file;  // `file` may be CurrentDataFile itself
+  StarQuery.CurrentDataFile = data_file;
+  platform::TextBackground(Colour::LightGrey);
+  platform::ClrScr();
+  FlushKeyboard();
+  StarQuery.StarName.clear();
+
+  WriteAt(1, 8, Colour::Black, "Selected data file is " + data_file);
+  AskAt(1, 9, "Variable star name ? ", 25);
+  StarQuery.StarName = TrimBlanks(UpperCase(PromptLine("")));
+  if (StarQuery.StarName.empty()) return;
+  AskInterval();
+
+  HideCursor();
+  ResetStore();
+  if (FileExists(kTimingsFile)) platform::EraseFile(kTimingsFile);
+  RunReader(data_file);
+
+  const bool heliocentric = ProgramConfig.AlwaysHeliocentric == 'Y';
+  if (!Flags.ReadSucceeded) {
+    WriteAt(3, 14, Colour::LightRed, "File reading problem!");
+    WriteLn();
+    GotoXY(3, 16);
+    Pause(kReportPauseTenths);
+    return;
+  }
+  if (Flags.HaveObservations) {
+    WriteAt(3, 14, Colour::Yellow,
+            IntText(ObsList.MatchCount, 7) + " matching observations of " + StarQuery.StarName +
+                " found.");
+    WriteLn();
+    if (heliocentric) ConvertToHeliocentric();
+    ReportTimes(heliocentric);
+  } else {
+    WriteAt(3, 14, Colour::LightRed, "NO matching observations of " + StarQuery.StarName + " found!");
+    WriteLn();
+    GotoXY(3, 16);
+    Pause(kReportPauseTenths);
+  }
+
+  if (Flags.HaveMagnitudes) {
+    WriteAt(3, 18, Colour::Yellow, IntText(ObsList.NumericCount, 7) + " numerical magnitudes found.");
+    WriteLn();
+    WriteAt(10, 19, Colour::Black,
+            "Brightest - " + RealText(ObsList.Brightest, 6, 2) + "   Faintest - " +
+                RealText(ObsList.Faintest, 6, 2));
+    WriteLn();
+  } else {
+    WriteAt(3, 18, Colour::Red, "NO numeric magnitudes found.");
+    WriteLn();
+  }
+
+  GotoXY(1, 20);
+  TextColor(Colour::Yellow);
+  ShowCursor();
+  const bool auto_limits = ProgramConfig.AutoMagLimits == 'Y';
+  uint8_t set_limits = 'N';
+  if (Flags.HaveMagnitudes)
+    set_limits = PromptChoice(auto_limits ? "Set time and/or magnitude limits for lightcurve (Y/N) ? "
+                                          : "Set time limits for lightcurve (Y/N) ? ");
+  if (set_limits == 'Y') AskTimeLimits(heliocentric);
+  if (Flags.HaveMagnitudes && (set_limits == 'Y' || !auto_limits)) {
+    ObsList.Brightest = AskReal(1, 21, "Lightcurve magnitude limits :  brightest ? ");
+    ObsList.Faintest = AskReal(50, 21, "faintest ? ");
+  }
+  ObsList.TimeSpan = ObsList.LatestJD - ObsList.EarliestJD;
+  ObsList.MagRange = ObsList.Faintest - ObsList.Brightest;
+}
+
+void StatusLine() {
+  platform::TextBackground(Colour::LightGrey);
+  ClearRow(24);
+  WriteAt(1, 24, Colour::Blue, "Star : ");
+  if (Flags.HaveMagnitudes && !Flags.AnalysisInMemory) {
+    WriteAt(8, 24, Colour::Yellow, StarQuery.StarName);
+    TextColor(Colour::Blue);
+    Write("  JD range ");
+    TextColor(Colour::Yellow);
+    Write(RealText(StarQuery.JDStart, 7, 0) + " - " + RealText(StarQuery.JDEnd, 7, 0) + "  " +
+          IntText(ObsList.MatchCount, 6));
+    TextColor(Colour::Blue);
+    Write(" observations");
+  } else if (Flags.AnalysisInMemory) {
+    TextColor(Colour::Yellow);
+    Write(StarQuery.StarName);
+    TextColor(Colour::LightBlue);
+    Write(" ** period analysis in memory **");
+  } else {
+    TextColor(Colour::LightBlue);
+    Write(" ** no observations in memory **");
+  }
+}
+
+void RereadLine() {
+  StarQuery.CurrentDataFile = ProgramConfig.LastDataFile;
+  if (StarQuery.CurrentDataFile.empty()) return;
+  platform::TextBackground(Colour::LightGrey);
+  WriteAt(3, 16, Colour::White, "CTRL-F2 ");
+  TextColor(Colour::Black);
+  Write("- Read observations from " + StarQuery.CurrentDataFile);
+}

@@ -1,0 +1,28 @@
+// The reading dialog: file name, star and time interval, the reader for the
+// file's kind, the report of what was found, the optional heliocentric
+// conversion and the lightcurve's time and magnitude limits; and the two
+// lines it draws on the main menu.
+#pragma once
+#include <string>
+#include <string_view>
+
+// F2: the file-name screen, then the selection screen for the chosen file.
+void ReadObservationsDialog();
+
+// The selection screen for `file` (also the CTRL-F2 entry): star, interval,
+// reading, report and limits.
+void SelectionDialog(const std::string& file);
+
+// Row 24 of the main menu: the star, its JD range and the count, or a note
+// that nothing (or a period analysis) is in memory.
+void StatusLine();
+
+// Row 16 of the main menu: takes the last data file as the current one and
+// offers CTRL-F2 for it.
+void RereadLine();
+
+// The reader a file name asks for, by its three-letter extension (case
+// ignored); a name whose fourth-last character is not a point has none and
+// is read as a VSOLJ text file.
+enum class ReaderKind { Txt, Raw, Dbf, None };
+ReaderKind ReaderForFile(std::string_view file);
