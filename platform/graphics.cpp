@@ -190,7 +190,21 @@ bool OutsideClip(int64_t cx, int64_t cy, int64_t r) {
   return cx + r < c.left || cx - r > c.right || cy + r < c.top || cy - r > c.bottom;
 }
 
+// True when every corner of the clip rectangle lies so far inside the circle
+// that its outline cannot touch the rectangle: a huge circle around the
+// screen then costs nothing instead of a walk along its whole outline.
+bool ClipInsideCircle(int64_t cx, int64_t cy, int64_t r) {
+  const Rect& c = state.settings.clip;
+  if (r < 2) return false;
+  Wide limit = Wide{r - 1} * (r - 1);
+  for (int64_t x : {c.left, c.right})
+    for (int64_t y : {c.top, c.bottom})
+      if (Wide{x - cx} * (x - cx) + Wide{y - cy} * (y - cy) >= limit) return false;
+  return true;
+}
+
 void DrawCircleOutline(int64_t cx, int64_t cy, int64_t r, int colour) {
+  if (ClipInsideCircle(cx, cy, r)) return;
   MidpointCircle(r, [&](int64_t x, int64_t y) {
     PlotClipped(cx + x, cy + y, colour);
     PlotClipped(cx - x, cy + y, colour);
@@ -368,6 +382,11 @@ void FillCircle(int x, int y, int radius) {
   const Settings& s = state.settings;
   int64_t cx = AbsX(x), cy = AbsY(y);
   if (radius < 0 || OutsideClip(cx, cy, radius)) return;
+  if (ClipInsideCircle(cx, cy, radius)) {
+    FillRect(s.clip, s.fill_colour);
+    Changed();
+    return;
+  }
   // Each row's extent is the widest outline point on it; only the rows of the
   // clip rectangle are kept.
   int64_t row_from = std::max(cy - radius, s.clip.top), row_to = std::min(cy + radius, s.clip.bottom);

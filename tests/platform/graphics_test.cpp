@@ -243,6 +243,7 @@ TEST_F(Graphics, FarCoordinatesAreClippedAtTheScreenEdge) {
   platform::PutPixel(639, 480, 15);
   platform::Circle(100000, 100000, 5);
   platform::Circle(320, 240, 100000);  // passes wholly outside the screen
+  platform::Circle(320, 240, 2147483647);
   platform::Bar(-100000, 700, 100000, 100000);
   platform::SetTextJustify(platform::HorizJustify::Left, platform::VertJustify::Top);
   platform::OutTextXY(636, 476, "\xDB\xDB");
@@ -257,6 +258,9 @@ TEST_F(Graphics, FarCoordinatesAreClippedAtTheScreenEdge) {
   platform::FillCircle(320, 240, 100000);
   EXPECT_EQ(Absolute(0, 0), 3);
   EXPECT_EQ(Absolute(639, 479), 3);
+  platform::SetFillColor(5);
+  platform::FillCircle(0, 0, 2147483647);
+  EXPECT_EQ(Absolute(639, 479), 5);
 }
 
 TEST_F(Graphics, ViewportShiftsCoordinatesAndClips) {
