@@ -14,7 +14,7 @@
 // - Circles use the midpoint algorithm; their outline is always solid and one
 //   pixel wide. A disc fills each row between its outline's extremes in the
 //   fill colour and then draws the outline.
-// - Text: see OutTextXY below.
+// - Text: see DrawText below.
 // Everything clips to the screen, and to the viewport when clipping is on.
 // Coordinates are computed in 64 bits, so any int is safe.
 #include "platform/graphics.h"
