@@ -83,8 +83,8 @@ void DrawClockLine(const platform::DateTime& now) {
   const long double jd =
       CalendarToJD(now.year, now.month, now.day, now.hour, now.minute, now.second, zone);
   platform::GotoXY(3, 23);
-  platform::ClrEol();
   platform::TextColor(Colour::Blue);
+  platform::ClrEol();
   platform::Write("Local time ");
   platform::Write(zone >= 0 ? "(UT + " + RealText(zone, 3, 1) : "(UT - " + RealText(std::fabs(zone), 3, 1));
   platform::Write(" hours) is  ");

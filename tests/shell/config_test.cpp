@@ -1,0 +1,228 @@
+#include "shell/config.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cmath>
+#include <utility>
+
+#include "tests/shell/screen_helpers.h"
+
+namespace {
+
+using shell_test::Attr;
+using shell_test::RowTrimmed;
+using shell_test::Session;
+
+const std::string kDefaultFile =
+    "1  24\r\n"
+    " 9.50000000000000E+0000  -6.09410000000000E-0001  -2.41728000000000E+0000\r\n"
+    "YNCYY\r\n"
+    " 2.00000000000000E-0002  25\r\n"
+    "0\r\n"
+    "1.PCX\r\n"
+    "\r\n";
+
+void ExpectSameRecord(const ConfigRecord& a, const ConfigRecord& b, const std::string& label) {
+  EXPECT_EQ(a.PrinterPort, b.PrinterPort) << label;
+  EXPECT_EQ(a.PrinterType, b.PrinterType) << label;
+  EXPECT_EQ(a.TimeZone, b.TimeZone) << label;
+  EXPECT_EQ(a.Latitude, b.Latitude) << label;
+  EXPECT_EQ(a.Longitude, b.Longitude) << label;
+  EXPECT_EQ(a.PlotNegative, b.PlotNegative) << label;
+  EXPECT_EQ(a.AlwaysHeliocentric, b.AlwaysHeliocentric) << label;
+  EXPECT_EQ(a.PcxColour, b.PcxColour) << label;
+  EXPECT_EQ(a.AutoMagLimits, b.AutoMagLimits) << label;
+  EXPECT_EQ(a.WindowsFullScreen, b.WindowsFullScreen) << label;
+  EXPECT_EQ(a.VsnetChartScale, b.VsnetChartScale) << label;
+  EXPECT_EQ(a.ChartLabelLimit, b.ChartLabelLimit) << label;
+  EXPECT_EQ(a.XmsKb, b.XmsKb) << label;
+  EXPECT_EQ(a.NextPcxName, b.NextPcxName) << label;
+  EXPECT_EQ(a.LastDataFile, b.LastDataFile) << label;
+}
+
+TEST(ConfigFile, DefaultsAreWrittenByteForByte) {
+  Session session;
+  SetDefaultConfig();
+  ASSERT_TRUE(SaveConfig());
+  EXPECT_EQ(runner::ReadFile(session.Path("MERIDAN.CFG")), kDefaultFile);
+}
+
+TEST(ConfigFile, RoundTripKeepsEveryField) {
+  Session session;
+  for (const bool defaults : {true, false}) {
+    SetDefaultConfig();
+    if (!defaults) {
+      ProgramConfig = {2, 99, -5.0L, 0.7853981633974483L, 1.2345678901234e-3L, 'N', 'Y', 'M', 'N', 'N',
+                       1.5L, 200, 64000, "STAR12.PCX", "C:\\DATA\\ss_cyg.txt"};
+    }
+    const ConfigRecord saved = ProgramConfig;
+    ASSERT_TRUE(SaveConfig());
+    ConfigRecord loaded;
+    loaded.PrinterPort = 77;  // must be overwritten
+    LoadConfigInto(loaded);
+    // The file keeps 15 significant digits; reading it back and saving
+    // again gives the same file.
+    const std::string text = ConfigFileText(loaded);
+    EXPECT_EQ(text, ConfigFileText(saved));
+    // The reals come back to 15 significant digits, the rest exactly.
+    for (const auto& [got, want] : {std::pair{loaded.TimeZone, saved.TimeZone}, {loaded.Latitude, saved.Latitude},
+                                    {loaded.Longitude, saved.Longitude},
+                                    {loaded.VsnetChartScale, saved.VsnetChartScale}})
+      EXPECT_LE(fabsl(got - want), 1e-14L * fabsl(want)) << static_cast<double>(want);
+    ConfigRecord rounded = saved;
+    rounded.TimeZone = loaded.TimeZone;
+    rounded.Latitude = loaded.Latitude;
+    rounded.Longitude = loaded.Longitude;
+    rounded.VsnetChartScale = loaded.VsnetChartScale;
+    ExpectSameRecord(loaded, rounded, defaults ? "defaults" : "changed");
+  }
+}
+
+TEST(ConfigFile, FreeFormNumbersLoadAndAreSavedInTheScientificForm) {
+  Session session;
+  runner::WriteFile(session.Path("MERIDAN.CFG"), "2 9\r\n9.5 -0.5 -2.4\r\nNNMNY\r\n0.05 30\r\n100\r\nA.PCX\r\nX.RAW\r\n");
+  LoadConfig();
+  EXPECT_EQ(ProgramConfig.PrinterPort, 2);
+  EXPECT_EQ(ProgramConfig.PrinterType, 9);
+  EXPECT_EQ(ProgramConfig.TimeZone, 9.5L);
+  EXPECT_EQ(ProgramConfig.Latitude, -0.5L);
+  EXPECT_EQ(ProgramConfig.Longitude, -2.4L);
+  EXPECT_EQ(ProgramConfig.PcxColour, 'M');
+  EXPECT_EQ(ProgramConfig.XmsKb, 100);
+  EXPECT_EQ(ProgramConfig.LastDataFile, "X.RAW");
+  ASSERT_TRUE(SaveConfig());
+  EXPECT_EQ(runner::ReadLines(session.Path("MERIDAN.CFG"))[1],
+            " 9.50000000000000E+0000  -5.00000000000000E-0001  -2.40000000000000E+0000\r");
+}
+
+TEST(ConfigFile, DamagedFilesLoadWhatTheyCanAndTakeDefaultsForTheRest) {
+  struct Case {
+    const char* label;
+    std::string file;
+    void (*adjust)(ConfigRecord&);  // what differs from the defaults
+  };
+  const Case cases[] = {
+      {"empty file", "", [](ConfigRecord&) {}},
+      {"only two lines", "2  9\r\n1.0  0.1  0.2\r\n",
+       [](ConfigRecord& c) { c.PrinterPort = 2, c.PrinterType = 9, c.TimeZone = 1, c.Latitude = 0.1L, c.Longitude = 0.2L; }},
+      {"text for numbers", "x  9\r\n1.0  abc  0.2x\r\n", [](ConfigRecord& c) { c.PrinterType = 9, c.TimeZone = 1; }},
+      {"bytes out of range", "256  -1\r\n0 0 0\r\nYNCYY\r\n0.02  999\r\n65536\r\n",
+       [](ConfigRecord& c) { c.TimeZone = 0, c.Latitude = 0, c.Longitude = 0; }},
+      {"largest values", "255  0\r\n0 0 0\r\nYNCYY\r\n0.02  255\r\n65535\r\n",
+       [](ConfigRecord& c) {
+         c.PrinterPort = 255, c.PrinterType = 0, c.TimeZone = 0, c.Latitude = 0, c.Longitude = 0;
+         c.ChartLabelLimit = 255, c.XmsKb = 65535;
+       }},
+      {"short flags line", "1  24\r\n9.5 0 0\r\nN\r\n", [](ConfigRecord& c) { c.PlotNegative = 'N', c.Latitude = 0, c.Longitude = 0; }},
+      {"empty PCX name", "1 24\n9.5 -0.60941 -2.41728\nYNCYY\n0.02 25\n0\n\nLAST.DBF\n",
+       [](ConfigRecord& c) { c.LastDataFile = "LAST.DBF"; }},
+      {"binary junk", std::string("\x01\x02\xff\x00\x1a more", 10), [](ConfigRecord&) {}},
+      {"infinite real", "1 24\r\n1e99999 0 0\r\n", [](ConfigRecord& c) { c.Latitude = 0, c.Longitude = 0; }},
+  };
+  for (const Case& c : cases) {
+    Session session;
+    runner::WriteFile(session.Path("MERIDAN.CFG"), c.file);
+    ConfigRecord want;
+    c.adjust(want);
+    ConfigRecord got;
+    got.PrinterPort = 9;
+    LoadConfigInto(got);
+    ExpectSameRecord(got, want, c.label);
+  }
+}
+
+TEST(ConfigFile, LongTextLinesAreCutTo255Characters) {
+  Session session;
+  runner::WriteFile(session.Path("MERIDAN.CFG"),
+                    kDefaultFile.substr(0, kDefaultFile.size() - 2) + std::string(300, 'L') + "\r\n");
+  LoadConfig();
+  EXPECT_EQ(ProgramConfig.LastDataFile, std::string(255, 'L'));
+}
+
+TEST(ConfigFile, SaveReportsAFileThatCannotBeWritten) {
+  Session session;
+  ::mkdir(session.Path("MERIDAN.CFG").c_str(), 0755);  // a directory cannot be replaced by a file
+  SetDefaultConfig();
+  EXPECT_FALSE(SaveConfig());
+}
+
+TEST(StartupSettings, MissingFileGivesDefaultsAndWritesNothing) {
+  Session session;
+  ProgramConfig.TimeZone = 3;
+  StartupSettings();
+  EXPECT_EQ(ProgramConfig.TimeZone, 9.5L);
+  EXPECT_FALSE(runner::Exists(session.Path("MERIDAN.CFG")));
+  runner::WriteFile(session.Path("meridan.cfg"), "1 24\r\n-5 0 0\r\n");
+  StartupSettings();  // found whatever its case
+  EXPECT_EQ(ProgramConfig.TimeZone, -5.0L);
+}
+
+TEST(SettingsLine, ShowsTheSettingsWhenTheFileExists) {
+  const struct {
+    char colour, negative;
+    const char* want;
+  } cases[] = {
+      {'C', 'Y', "Next PCX filename = 1.PCX (colour)          Negative obs will be displayed."},
+      {'M', 'N', "Next PCX filename = 1.PCX (monochrome)      Negative obs will not be displayed."},
+  };
+  for (const auto& c : cases) {
+    Session session;
+    SetDefaultConfig();
+    ASSERT_TRUE(SaveConfig());
+    ProgramConfig.PcxColour = c.colour;
+    ProgramConfig.PlotNegative = c.negative;
+    platform::TextBackground(7);
+    platform::GotoXY(1, 25);
+    platform::Write("old text on row 25");
+    SettingsLine();
+    EXPECT_EQ(RowTrimmed(25), c.want);
+    EXPECT_EQ(Attr(1, 25), 0x71);
+    EXPECT_EQ(Attr(45, 25), 0x71);
+    EXPECT_EQ(RowTrimmed(24), "");  // nothing scrolled
+  }
+}
+
+TEST(SettingsLine, ALongPcxNameNeverScrollsTheScreen) {
+  Session session;
+  SetDefaultConfig();
+  ASSERT_TRUE(SaveConfig());
+  ProgramConfig.NextPcxName = std::string(100, 'P');
+  platform::GotoXY(1, 1);
+  platform::Write("top");
+  SettingsLine();
+  EXPECT_EQ(RowTrimmed(1), "top");
+  // The name runs on under the second half, which overwrites it; the row
+  // never reaches column 80.
+  EXPECT_EQ(RowTrimmed(25).substr(44, 31), "Negative obs will be displayed.");
+  EXPECT_EQ(shell_test::Row(25)[79], ' ');
+}
+
+TEST(SettingsLine, MissingFileShowsTheNoticeResetsAndWritesTheDefaults) {
+  Session session;
+  SetDefaultConfig();
+  ProgramConfig.TimeZone = 1;
+  ProgramConfig.NextPcxName = "7.PCX";
+  platform::TextBackground(7);
+  SettingsLine();
+  EXPECT_EQ(RowTrimmed(22), "          MERIDAN.CFG not found; using DEFAULT values...");
+  EXPECT_EQ(Attr(11, 22), 0x7F);
+  EXPECT_EQ(Attr(56, 22), 0x7F);
+  EXPECT_EQ(RowTrimmed(25), "");
+  EXPECT_EQ(ProgramConfig.TimeZone, 9.5L);
+  EXPECT_EQ(runner::ReadFile(session.Path("MERIDAN.CFG")), kDefaultFile);
+  // The next drawing finds the file and shows the settings line.
+  SettingsLine();
+  EXPECT_EQ(RowTrimmed(25).substr(0, 34), "Next PCX filename = 1.PCX (colour)");
+}
+
+TEST(SettingsLine, AnUnwritableFileIsNotedAfterTheNotice) {
+  Session session;
+  ::mkdir(session.Path("MERIDAN.CFG").c_str(), 0755);
+  platform::TextBackground(7);
+  SettingsLine();
+  EXPECT_EQ(RowTrimmed(22), "          MERIDAN.CFG not found; using DEFAULT values... (cannot be written)");
+  EXPECT_EQ(Attr(58, 22), 0x7C);
+}
+
+}  // namespace

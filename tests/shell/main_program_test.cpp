@@ -1,0 +1,122 @@
+// The main loop run in-process with stand-in screens, to see the dispatch,
+// its guards and the shutdown paths.
+#include "shell/main_program.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/backend.h"  // RequestQuit: what closing the window does
+#include "platform/cp437.h"
+#include "platform/graphics.h"
+#include "shell/config.h"
+#include "shell/console.h"
+#include "shell/detect.h"
+#include "shell/program_state.h"
+#include "tests/shell/screen_helpers.h"
+
+namespace {
+
+using shell_test::Session;
+
+struct Calls {
+  int about, read, selection, lightcurve, phase, oc, pdm, dft, toolbox, setup, release;
+  std::string selection_file;
+  std::string toolbox_args;
+  std::string current_file;
+};
+Calls calls;
+
+void InstallStandIns() {
+  calls = {};
+  Screens = {};
+  Screens.About = [] {
+    ++calls.about;
+    calls.current_file = "SS.RAW";
+  };
+  Screens.ReadObservations = [] {
+    ++calls.read;
+    Flags.HaveMagnitudes = true;
+    Flags.AnalysisInMemory = false;
+  };
+  Screens.Selection = [](const std::string& file) {
+    ++calls.selection;
+    calls.selection_file = file;
+  };
+  Screens.CurrentDataFile = &calls.current_file;
+  Screens.Lightcurve = [] { ++calls.lightcurve; };
+  Screens.PhasePlot = [] { ++calls.phase; };
+  Screens.OcDiagram = [] { ++calls.oc; };
+  Screens.Pdm = [] { ++calls.pdm; };
+  Screens.Dft = [] {
+    ++calls.dft;
+    Flags.AnalysisInMemory = true;
+  };
+  Screens.Toolbox = [](const std::string& os, const std::string& title, const std::string& second,
+                       const std::string& config, const std::string& picture) {
+    ++calls.toolbox;
+    calls.toolbox_args = os + "|" + title + "|" + second + "|" + config + "|" + picture;
+  };
+  Screens.Setup = [] { ++calls.setup; };
+  Screens.ReleaseStore = [] { ++calls.release; };
+}
+
+size_t RefusalTones(const Session& session) {
+  size_t count = 0;
+  for (const std::string& tone : session.Tones()) count += tone.find(" 500 1") != std::string::npos;
+  return count;
+}
+
+TEST(MainLoop, DispatchesKeysWithTheGuardsInOrder) {
+  Session session(
+      "F3\nSCREEN nomag\nF6\nF7\n"        // nothing read yet: three no-magnitudes refusals
+      "F2\nF3\nF4\nF5\n"                  // magnitudes read: the three screens run
+      "TYPE a\n"                          // 'a' is F7: the DFT overwrites the observations
+      "F3\nSCREEN analysis\nF4\nF5\n"     // three analysis refusals
+      "F6\nF7\nTYPE -\nTYPE b\n"          // period searches still run; '-' and F8 do nothing
+      "CTRL-F2\nF1\nCTRL-F2\n"            // empty current file: nothing; then a reread
+      "F9\nF10\nTYPE ;\nALT-X\n");
+  InstallStandIns();
+  EXPECT_EQ(MeridanProgram(), 0);
+  EXPECT_EQ(calls.read, 1);
+  EXPECT_EQ(calls.lightcurve, 1);
+  EXPECT_EQ(calls.phase, 1);
+  EXPECT_EQ(calls.oc, 1);
+  EXPECT_EQ(calls.dft, 2);
+  EXPECT_EQ(calls.pdm, 1);
+  EXPECT_EQ(calls.selection, 1);
+  EXPECT_EQ(calls.selection_file, "SS.RAW");
+  EXPECT_EQ(calls.about, 2);  // F1 and ';'
+  EXPECT_EQ(calls.setup, 1);
+  EXPECT_EQ(calls.toolbox, 1);
+  EXPECT_EQ(calls.toolbox_args, OsDescription + "| Meridan 0.90|" + TitleText.Second + "|MERIDAN.CFG|MERI-ECL.PCX");
+  EXPECT_EQ(calls.release, 1);
+  EXPECT_EQ(RefusalTones(session), 6u);
+
+  const auto nomag = runner::ReadLines(session.Path("nomag.txt"));
+  ASSERT_EQ(nomag.size(), 25u);
+  EXPECT_EQ(platform::Utf8ToCp437(nomag[21]).substr(14, 40), "   No numerical magnitudes to plot...   ");
+  const auto analysis = runner::ReadLines(session.Path("analysis.txt"));
+  ASSERT_EQ(analysis.size(), 25u);
+  EXPECT_EQ(platform::Utf8ToCp437(analysis[21]).substr(0, 60),
+            "   period analysis has overwritten observations in memory...");
+}
+
+TEST(MainLoop, ClosingTheWindowRunsTheOrderlyShutdown) {
+  Session session("F1\n");
+  InstallStandIns();
+  runner::WriteFile(session.Path("MERIDAN.$00"), "timings");
+  Screens.About = [] {
+    ASSERT_EQ(platform::OpenGraphics(), platform::kGraphicsOk);
+    platform::internal::RequestQuit();
+    Pause(5);  // the next wait point sees the request
+    ADD_FAILURE() << "the pause should have ended the screen";
+  };
+  EXPECT_EQ(MeridanProgram(), 0);
+  EXPECT_EQ(platform::CurrentDisplayMode(), platform::DisplayMode::Text);
+  EXPECT_FALSE(runner::Exists(session.Path("MERIDAN.$00")));
+  EXPECT_TRUE(runner::Exists(session.Path("MERIDAN.CFG")));
+  EXPECT_EQ(calls.release, 1);
+  EXPECT_EQ(shell_test::RowTrimmed(1), "Latest MERIDAN.CFG saved, temporary files erased...");
+  EXPECT_EQ(shell_test::RowTrimmed(4), "Thank you for using  Meridan 0.90");
+}
+
+}  // namespace
