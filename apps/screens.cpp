@@ -1,6 +1,14 @@
 // Every screen that is built, entered in the program's screen table.
 #include "apps/screens.h"
 
+#include "observations/read_dialog.h"
+#include "observations/star_query.h"
 #include "shell/main_program.h"
 
-void InstallScreens() {}
+void InstallScreens() {
+  Screens.ReadObservations = ReadObservationsDialog;
+  Screens.Selection = SelectionDialog;
+  Screens.CurrentDataFile = &StarQuery.CurrentDataFile;
+  Screens.StatusLine = StatusLine;
+  Screens.RereadLine = RereadLine;
+}
