@@ -1,6 +1,6 @@
 # Installs the Debian packages Meridan needs to build and test, when missing.
 # Sourced by run.sh and test.sh; uses sudo when not run as root.
-meridan_packages="cmake g++ make pkg-config libsdl2-dev libgtest-dev xfonts-terminus-dos xfonts-base"
+meridan_packages="cmake g++ make pkg-config libsdl2-dev libgtest-dev xfonts-terminus-dos xfonts-base zlib1g-dev"
 
 meridan_install_missing() {
   local missing=""
