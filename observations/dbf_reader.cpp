@@ -189,13 +189,14 @@ void ReadDbfFile() {
   }
   const int64_t file_bytes = static_cast<int64_t>(info.st_size);
   BeginList();
+  StartReadProgress();
   if (const int error = ReadRecords(file.fd, *layout, file_bytes); error != 0) {
     ReportUnreadableFile(StarQuery.CurrentDataFile, error, false);
     return;
   }
   CloseList();
-  ShowReadProgress(std::min<int64_t>(file_bytes, layout->header_bytes +
-                                                     static_cast<int64_t>(ObsList.ScanCount) *
-                                                         static_cast<int64_t>(layout->record_bytes)),
-                   file_bytes, kCountsLabel, Colour::Black);
+  const int64_t records_read_bytes =
+      static_cast<int64_t>(ObsList.ScanCount) * static_cast<int64_t>(layout->record_bytes);
+  ShowReadProgress(std::min(file_bytes, layout->header_bytes + records_read_bytes), file_bytes,
+                   kCountsLabel, Colour::Black, true);
 }

@@ -69,6 +69,7 @@ void ReadRawFile() {
   const int64_t file_bytes = platform::TextFileBytes(file);
   const std::string_view star = StarQuery.StarName;
   BeginList();
+  StartReadProgress();
   std::string_view line;
   while (platform::ReadTextLine(file, line)) {
     if (line.size() > kLastColumn) line = line.substr(0, kLastColumn);
@@ -95,6 +96,7 @@ void ReadRawFile() {
     return;
   }
   CloseList();
-  ShowReadProgress(platform::TextFilePosition(file), file_bytes, kCountsLabel, Colour::Black);
+  ShowReadProgress(platform::TextFilePosition(file), file_bytes, kCountsLabel, Colour::Black,
+                   true);
   platform::CloseTextFile(file);
 }

@@ -7,7 +7,17 @@
 // The progress bar at (2, 12) in light green for `done` of `total` bytes,
 // then `label`, MatchCount and " matching observations" in `counts_colour`.
 // Sizes beyond 32 bits are scaled down together, so the bar stays right.
-void ShowReadProgress(int64_t done, int64_t total, std::string_view label, int counts_colour);
+// What is already on the screen is not written again: the bar only when its
+// cells or percentage change, the counts only when MatchCount changes.
+// StartReadProgress forgets what is on the screen (call it when a reading
+// starts); a `final` call always writes everything.
+void StartReadProgress();
+void ShowReadProgress(int64_t done, int64_t total, std::string_view label, int counts_colour,
+                      bool final = false);
+
+// Turns the progress rows off and on again (benchmarks compare a reading
+// with and without them). They are on at program start.
+void SetReadProgressShown(bool shown);
 
 // The error tone, then at (1, 13) in light red "Available memory
 // insufficient! - " followed by `where` and a line end.

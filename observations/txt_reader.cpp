@@ -257,6 +257,7 @@ void ReadTxtFile() {
   const int64_t file_bytes = platform::TextFileBytes(file);
   const Query query = MakeQuery(StarQuery.StarName);
   BeginList();
+  StartReadProgress();
   std::string_view line;
   while (platform::ReadTextLine(file, line)) {
     if (line.size() > kMaxLine) line = line.substr(0, kMaxLine);
@@ -281,6 +282,7 @@ void ReadTxtFile() {
     return;
   }
   CloseList();
-  ShowReadProgress(platform::TextFilePosition(file), file_bytes, kCountsLabel, Colour::LightGreen);
+  ShowReadProgress(platform::TextFilePosition(file), file_bytes, kCountsLabel, Colour::LightGreen,
+                   true);
   platform::CloseTextFile(file);
 }

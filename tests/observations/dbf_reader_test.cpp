@@ -196,7 +196,8 @@ TEST_F(DbfReader, StopsWhenMemoryRunsShortNamingTheStoredJD) {
   Read(ReadDbfFile, dir.Write("many.dbf", table), "SS CYG", 0, 1e7);
   EXPECT_GT(ObsList.MatchCount, 0);
   EXPECT_LT(ObsList.MatchCount, 5000);
-  EXPECT_EQ(Row(13), "Available memory insufficient! - stopping DBF file search at JD   2450000.50");
+  EXPECT_EQ(Row(13),
+            "Available memory insufficient! - stopping DBF file search at JD   2450000.50");
 }
 
 TEST_F(DbfReader, RealExcerptOfSsCygni) {

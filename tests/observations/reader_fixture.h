@@ -12,6 +12,14 @@
 #include "shell/program_state.h"
 #include "temp_files.h"
 
+// The characters of a screen row, without trailing blanks.
+inline std::string ScreenRowText(int row) {
+  std::string text;
+  for (int column = 1; column <= platform::kTextColumns; ++column)
+    text.push_back(static_cast<char>(platform::CellAt(column, row).ch));
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
 class ReaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -32,13 +40,7 @@ class ReaderTest : public ::testing::Test {
     reader();
   }
 
-  // The characters of a screen row, without trailing blanks.
-  static std::string Row(int row) {
-    std::string text;
-    for (int column = 1; column <= platform::kTextColumns; ++column)
-      text.push_back(static_cast<char>(platform::CellAt(column, row).ch));
-    return text.substr(0, text.find_last_not_of(' ') + 1);
-  }
+  static std::string Row(int row) { return ScreenRowText(row); }
   static int ColourAt(int column, int row) { return platform::CellAt(column, row).attr & 0x0F; }
 
   TempDir dir;

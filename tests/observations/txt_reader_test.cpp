@@ -127,7 +127,8 @@ TEST_F(TxtReader, IntervalEndsAreIncludedAndTwoDigitYearsAreOfTheNineteenHundred
 TEST_F(TxtReader, ALongLineIsCutAt255AndTheMarkEndsTheText) {
   const std::string padded = "CYGSS 19981012.5" + std::string(240, ' ') + "138 KTS";
   const std::string file =
-      dir.Write("long.txt", padded + "\nCYGSS 19981012.6 120 AAA\n\x1A" "CYGSS 19981012.7 120 BBB\n");
+      dir.Write("long.txt", padded + "\nCYGSS 19981012.6 120 AAA\n"
+                                     "\x1A" "CYGSS 19981012.7 120 BBB\n");
   Read(ReadTxtFile, file, "SS CYG", kJD19981012, kJD19981012 + 1);
   ASSERT_EQ(ObsList.MatchCount, 2);
   EXPECT_EQ(Observations()[0].Magnitude, NoMagnitude);  // the magnitude lay past column 255
@@ -137,7 +138,8 @@ TEST_F(TxtReader, ALongLineIsCutAt255AndTheMarkEndsTheText) {
 
 TEST_F(TxtReader, ProgressRowsShowTheScanAndTheFinalCountInLightGreen) {
   std::string lines;
-  for (int i = 0; i < 25; ++i) lines += (i % 5 == 0 ? "CYGSS" : "CYGRR") + std::string(" 19981012.5 120 AAA\n");
+  for (int i = 0; i < 25; ++i)
+    lines += (i % 5 == 0 ? "CYGSS" : "CYGRR") + std::string(" 19981012.5 120 AAA\n");
   Read(ReadTxtFile, dir.Write("progress.txt", lines), "SS CYG", kJD19981012, kJD19981012 + 1);
   EXPECT_EQ(ObsList.MatchCount, 5);
   EXPECT_EQ(Row(12), std::string(1, ' ') + std::string(25, '\xDB') + '\xB0' +
