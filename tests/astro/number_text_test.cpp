@@ -1,0 +1,178 @@
+// The number texts and the number-reading rule.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "shell/number_text.h"
+
+namespace {
+
+TEST(IntText, RightAlignsAndWidens) {
+  struct Case {
+    int64_t value;
+    int width;
+    const char* want;
+  };
+  const Case cases[] = {
+      {5, 3, "  5"},
+      {-12, 2, "-12"},  // wider than the field: not cut
+      {0, 0, "0"},
+      {1234567, 4, "1234567"},
+      {std::numeric_limits<int64_t>::min(), 1, "-9223372036854775808"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IntText(c.value, c.width), c.want) << c.value << " width " << c.width;
+}
+
+TEST(RealText, RoundsHalvesAwayFromZeroOnTheExactValue) {
+  struct Case {
+    long double value;
+    int width;
+    int decimals;
+    const char* want;
+  };
+  const Case cases[] = {
+      {3.14159L, 8, 3, "   3.142"},
+      {0.125L, 5, 2, " 0.13"},  // exact half: away from zero (printf gives 0.12)
+      {-0.125L, 5, 2, "-0.13"},
+      {2.5L, 1, 0, "3"},
+      {-2.5L, 1, 0, "-3"},
+      {0.375L, 0, 2, "0.38"},
+      {0.145L, 4, 2, "0.14"},  // the binary value lies just below the half
+      {0.135L, 4, 2, "0.14"},  // and this one just above
+      {1.005L, 4, 2, "1.00"},
+      {9.995L, 5, 2, " 9.99"},  // the binary value lies below the half
+      {9.999L, 4, 2, "10.00"},  // carry into a new digit
+      {999.96L, 5, 1, "1000.0"},
+      {123456.7L, 3, 1, "123456.7"},
+      {-0.001L, 6, 2, "  0.00"},  // rounds to zero: no minus sign
+      {1e20L, 0, 0, "100000000000000000000"},
+      {2451545.123456789L, 14, 5, " 2451545.12346"},
+      {1e-30L, 6, 3, " 0.000"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(RealText(c.value, c.width, c.decimals), c.want)
+        << static_cast<double>(c.value) << " width " << c.width << " decimals " << c.decimals;
+}
+
+TEST(ExpText, FifteenDigitsHalfUpInMagnitude) {
+  struct Case {
+    long double value;
+    const char* want;
+  };
+  const Case cases[] = {
+      {9.5L, " 9.50000000000000E+0000"},
+      {-0.60941L, "-6.09410000000000E-0001"},
+      {0.0L, " 0.00000000000000E+0000"},
+      {-0.0L, " 0.00000000000000E+0000"},
+      {1000000000000005.0L, " 1.00000000000001E+0015"},  // exact half in the 16th digit
+      {-1000000000000005.0L, "-1.00000000000001E+0015"},
+      {1000000000000004.5L, " 1.00000000000000E+0015"},
+      {9999999999999995.0L, " 1.00000000000000E+0016"},  // carry into the exponent
+      {-2.41728L, "-2.41728000000000E+0000"},
+      {1e-300L, " 1.00000000000000E-0300"},
+      {12345.0L, " 1.23450000000000E+0004"},
+  };
+  for (const Case& c : cases) {
+    const std::string got = ExpText(c.value);
+    EXPECT_EQ(got, c.want) << static_cast<double>(c.value);
+    EXPECT_EQ(got.size(), 23u) << got;
+  }
+}
+
+TEST(ExpText, ReadsBackThroughParseReal) {
+  const long double values[] = {9.5L, -0.60941L, 2.41728L, 1.0L / 3.0L, 6.02214076e23L, -1.5e-7L};
+  for (long double value : values) {
+    long double back = 0;
+    ASSERT_TRUE(ParseReal(ExpText(value), back)) << ExpText(value);
+    EXPECT_NEAR(static_cast<double>(back / value), 1.0, 1e-14) << ExpText(value);
+  }
+}
+
+TEST(ParseReal, WholeFieldMustBeTheNumber) {
+  struct Case {
+    const char* text;
+    bool ok;
+    long double want;
+  };
+  const Case cases[] = {
+      {"9.5", true, 9.5L},   {"  -0.5", true, -0.5L},  {"1E3", true, 1000.0L}, {"2.5e-3", true, 0.0025L},
+      {".5", true, 0.5L},    {"5.", true, 5.0L},       {"+7", true, 7.0L},     {"\t3", true, 3.0L},
+      {"9.5 ", false, 0},    {"9.5x", false, 0},       {"", false, 0},         {"   ", false, 0},
+      {"nan", false, 0},     {"inf", false, 0},        {"1e", false, 0},       {"e5", false, 0},
+      {"-", false, 0},       {".", false, 0},          {"1e99999", false, 0},  {"0x10", false, 0},
+      {"1,5", false, 0},     {"--1", false, 0},        {"1 2", false, 0},
+  };
+  for (const Case& c : cases) {
+    long double value = -12345;
+    EXPECT_EQ(ParseReal(c.text, value), c.ok) << '"' << c.text << '"';
+    if (c.ok) {
+      EXPECT_EQ(value, c.want) << '"' << c.text << '"';
+    } else {
+      EXPECT_EQ(value, -12345) << "value changed on failure for \"" << c.text << '"';
+    }
+  }
+}
+
+TEST(ParseReal, ReadsTheNearestExtendedValue) {
+  long double value = 0;
+  ASSERT_TRUE(ParseReal("2451545.00559", value));
+  EXPECT_EQ(value, 2451545.00559L);
+  ASSERT_TRUE(ParseReal("0.005775518310185185", value));
+  EXPECT_EQ(value, 0.005775518310185185L);
+}
+
+TEST(ParseInteger, SignAndDigitsOnly) {
+  struct Case {
+    const char* text;
+    bool ok;
+    int64_t want;
+  };
+  const Case cases[] = {
+      {"42", true, 42},         {" -7", true, -7},   {"+3", true, 3},     {"0", true, 0},
+      {"4.0", false, 0},        {"4 ", false, 0},    {"", false, 0},      {"--1", false, 0},
+      {"+-1", false, 0},        {"-+1", false, 0},   {"1e3", false, 0},   {"-", false, 0},
+      {"99999999999999999999", false, 0},
+  };
+  for (const Case& c : cases) {
+    int64_t value = -99;
+    EXPECT_EQ(ParseInteger(c.text, value), c.ok) << '"' << c.text << '"';
+    if (c.ok) {
+      EXPECT_EQ(value, c.want) << '"' << c.text << '"';
+    }
+  }
+}
+
+TEST(ParseLeadingReal, TakesTheFirstWord) {
+  long double value = 0;
+  std::string_view rest;
+  ASSERT_TRUE(ParseLeadingReal("  1.5 2.5", value, rest));
+  EXPECT_EQ(value, 1.5L);
+  EXPECT_EQ(rest, " 2.5");
+  ASSERT_TRUE(ParseLeadingReal(rest, value, rest));
+  EXPECT_EQ(value, 2.5L);
+  EXPECT_EQ(rest, "");
+  EXPECT_FALSE(ParseLeadingReal("abc 1", value, rest));
+  EXPECT_FALSE(ParseLeadingReal("1.5x 2", value, rest));
+  EXPECT_FALSE(ParseLeadingReal("   ", value, rest));
+}
+
+TEST(Arithmetic, TruncIntFracAndRoundHalfEven) {
+  EXPECT_EQ(Trunc(-2.7L), -2);
+  EXPECT_EQ(Trunc(2.9999L), 2);
+  EXPECT_EQ(Trunc(1e20L), std::numeric_limits<int32_t>::max());  // saturates
+  EXPECT_EQ(Trunc(-1e20L), std::numeric_limits<int32_t>::min());
+  EXPECT_EQ(Int(-2.7L), -2.0L);
+  EXPECT_EQ(Int(2451545.9L), 2451545.0L);
+  EXPECT_EQ(Frac(-2.75L), -0.75L);
+  EXPECT_EQ(Frac(3.25L), 0.25L);
+  struct Case {
+    long double x;
+    int64_t want;
+  };
+  const Case cases[] = {{2.5L, 2}, {3.5L, 4}, {-2.5L, -2}, {-3.5L, -4}, {2.6L, 3}, {-2.4L, -2}, {0.5L, 0}};
+  for (const Case& c : cases) EXPECT_EQ(RoundHalfEven(c.x), c.want) << static_cast<double>(c.x);
+}
+
+}  // namespace
