@@ -111,10 +111,17 @@ void LogTone(unsigned hz, int64_t duration_us) {
 
 // Carries out the script at a wait point. Dumps and typed-ahead keys run at
 // every wait point; a key is delivered only to a program that waits for keys
-// with an empty buffer, at most one per wait point, once any WAIT has passed.
+// with an empty buffer, at most one per wait point. A WAIT holds everything
+// after it until its time has passed.
 void RunScript(WaitKind kind) {
   if (kind == WaitKind::Idle && KeyWaiting()) return;  // the program has not taken its key yet
   while (!runner.script.empty()) {
+    if (runner.elapsed_us < runner.hold_until_us) {
+      // A WAIT holds the rest of the script; a program blocked on a key
+      // lets the time pass at once.
+      if (kind != WaitKind::Key) return;
+      runner.elapsed_us = runner.hold_until_us;
+    }
     headless::Directive& d = runner.script.front();
     switch (d.kind) {
       case headless::Directive::Screen:
@@ -143,10 +150,6 @@ void RunScript(WaitKind kind) {
       continue;
     }
     if (kind == WaitKind::Pause || KeyWaiting()) return;
-    if (runner.elapsed_us < runner.hold_until_us) {
-      if (kind == WaitKind::Idle) return;
-      runner.elapsed_us = runner.hold_until_us;  // a blocking read: the time passes at once
-    }
     PushKey(d.keys[runner.ahead_index++]);
     if (runner.ahead_index >= d.keys.size()) {
       runner.script.pop_front();

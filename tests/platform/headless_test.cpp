@@ -73,6 +73,15 @@ TEST(HeadlessKeys, KeysArriveOnlyAtKeyWaitsAndWaitHoldsThemBack) {
   EXPECT_EQ(platform::PeekKeyChar(), 27);
 }
 
+TEST(HeadlessKeys, WaitHoldsEverythingAfterItDuringPauses) {
+  platform::headless::StartForTest("WAIT 10\nAHEAD ESC\n");
+  platform::WaitTenths(5);
+  platform::WaitTenths(6);  // the hold ends during this pause
+  EXPECT_FALSE(platform::KeyWaiting());
+  platform::WaitTenths(1);  // the next wait point carries on with the script
+  EXPECT_EQ(platform::PeekKeyChar(), 27);
+}
+
 TEST(HeadlessRunner, ScreenDumpsAreUtf8RowsAndHexAttributes) {
   const std::string dir = runner::MakeTempDir();
   platform::headless::StartForTest("", {"2000-01-01T12:00:00", dir});
