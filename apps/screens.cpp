@@ -3,6 +3,7 @@
 
 #include "observations/read_dialog.h"
 #include "observations/star_query.h"
+#include "plots/lightcurve.h"
 #include "shell/main_program.h"
 
 void InstallScreens() {
@@ -11,4 +12,5 @@ void InstallScreens() {
   Screens.CurrentDataFile = &StarQuery.CurrentDataFile;
   Screens.StatusLine = StatusLine;
   Screens.RereadLine = RereadLine;
+  Screens.Lightcurve = LightcurveScreen;
 }

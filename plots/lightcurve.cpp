@@ -1,0 +1,286 @@
+// The lightcurve screen: entry, the page drawing with its axes, and the
+// paging, magnifying and display keys. The analysis keys are in
+// lightcurve_tools.cpp.
+#include "plots/lightcurve.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "astro/calendar.h"
+#include "observations/star_query.h"
+#include "observations/store.h"
+#include "platform/graphics.h"
+#include "plots/lightcurve_tools.h"
+#include "plots/plot_frame.h"
+#include "shell/config.h"
+#include "shell/console.h"
+#include "shell/number_text.h"
+
+namespace g = platform;
+
+namespace {
+
+constexpr long double kFirstOrigin = 2000000.0L;
+constexpr const char* kTag = "lightcurve";
+
+int32_t ClampToInt32(long double value) {
+  if (!(value > static_cast<long double>(std::numeric_limits<int32_t>::min()))) return std::numeric_limits<int32_t>::min();
+  if (value > static_cast<long double>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(value);
+}
+
+void CentreText() { g::SetTextJustify(g::HorizJustify::Centre, g::VertJustify::Centre); }
+
+// Vertical UT date at a panel edge, its place cleared first.
+void DateLabel(int x, int y, long double jd) {
+  g::SetColor(g::GetBkColor());
+  g::OutTextXY(x, y, std::string(13, static_cast<char>(kFullBlock)));
+  g::SetColor(Colour::LightGrey);
+  g::OutTextXY(x, y, JDToText(jd, 0).substr(0, 11));
+}
+
+std::string TimeLabel(const LightcurveView& view, int step, bool cut) {
+  if (view.Magnify < 1000) return IntText(static_cast<int64_t>(view.PageStart) + (100 * step) / view.Magnify, 7);
+  std::string text = RealText(static_cast<long double>(view.PageStart) + step / 10.0L, 7, 1);
+  return cut && text.size() > 4 ? text.substr(4) : text;
+}
+
+void DrawAxes(const LightcurveView& view) {
+  TwoPanelLayout();
+  CentreText();
+  if (view.UtLabelsOn) {
+    g::SetTextDirection(g::TextDirection::Vertical);
+    const long double start = view.PageStart;
+    DateLabel(kPanelLeft, 105, start);
+    if (view.Magnify < 1000) {
+      DateLabel(kPanelRight, 105, start + 500 / view.Magnify);
+      DateLabel(kPanelLeft, 310, start + 500 / view.Magnify);
+    }
+    DateLabel(kPanelRight, 310, start + 1000 / view.Magnify);
+    g::SetTextDirection(g::TextDirection::Horizontal);
+  }
+
+  g::SetColor(Colour::LightGrey);
+  for (int i = 0; i <= 5; ++i) {
+    const int16_t x = static_cast<int16_t>(570 * i / 5 + kPanelLeft);
+    if (i >= 1 && i <= 4) {
+      for (int k = 0; k <= 45; ++k) {
+        PutPixel(x, static_cast<int16_t>(kUpperTop + 4 * k), Colour::LightGrey);
+        PutPixel(x, static_cast<int16_t>(kLowerTop + 4 * k), Colour::LightGrey);
+      }
+    }
+    g::OutTextXY(x, 205, TimeLabel(view, i, i >= 1));
+    g::OutTextXY(x, 410, TimeLabel(view, i + 5, i < 5));
+  }
+
+  const int span = view.ScaleSpan;
+  const int32_t first_label = Trunc(view.ScaleTop);
+  for (int i = 0; i <= span; ++i) {
+    for (int base : {kUpperTop, kLowerTop}) {
+      const int16_t y = static_cast<int16_t>(180 * i / span + base);
+      for (int j = 0; j <= 142; ++j) PutPixel(static_cast<int16_t>(kPanelLeft + 4 * j), y, Colour::LightGrey);
+      g::OutTextXY(16, y, IntText(static_cast<int64_t>(first_label) + i, 2) + ".0");
+    }
+  }
+}
+
+bool IsPageKey(uint8_t scan) {
+  using namespace KeyCode;
+  return scan == PageDown || scan == PageUp || scan == Home || scan == End || scan == Ins || scan == Del ||
+         scan == F7 || scan == F8 || scan == F9 || scan == F10;
+}
+
+}  // namespace
+
+int16_t EntryMagnify(long double range_days) {
+  int16_t magnify = 1;
+  if (range_days <= 1000) magnify = 10;
+  if (range_days <= 100) magnify = 100;
+  if (range_days <= 10) magnify = 1000;
+  return magnify;
+}
+
+int32_t EntryPageOrigin(long double jd_start, int16_t magnify) {
+  // Advancing by 10000, 1000 and 100 days (each divided by the
+  // magnification, in whole days) brings the start down to a multiple of
+  // the finest whole-day step counted from JD 2 000 000.
+  const int32_t step = 100 / magnify > 0 ? 100 / magnify : 1000 / magnify;
+  const long double offset = jd_start - kFirstOrigin;
+  if (!(offset >= step)) return static_cast<int32_t>(kFirstOrigin);  // also NaN
+  return ClampToInt32(kFirstOrigin + std::floor(offset / step) * step);
+}
+
+void EntryScale(long double brightest, long double mag_range, bool automatic, long double& scale_top,
+                int16_t& scale_span) {
+  long double span;
+  if (automatic) {
+    span = mag_range > 2 ? std::trunc(mag_range) + 2 : 3;
+    scale_top = std::floor(brightest - 0.1L);
+  } else {
+    span = std::trunc(mag_range);
+    scale_top = brightest;
+  }
+  if (!(span >= 1)) span = 1;
+  if (span > 32767) span = 32767;
+  scale_span = static_cast<int16_t>(span);
+}
+
+int32_t PageCountFor(long double jd_end, int32_t page_origin, int16_t page_width) {
+  const long double pages = std::trunc((jd_end - page_origin) / page_width) + 1;
+  if (!(pages >= 1)) return 1;
+  return ClampToInt32(pages);
+}
+
+void UpdatePage(LightcurveView& view) {
+  view.PageWidth = static_cast<int16_t>(1000 / view.Magnify);
+  view.PageCount = PageCountFor(StarQuery.JDEnd, view.PageOrigin, view.PageWidth);
+  const long double start = static_cast<long double>(view.PageOrigin) +
+                            static_cast<long double>(view.Page - 1) * view.PageWidth;
+  view.PageStart = ClampToInt32(start);
+}
+
+void EnterLightcurve(LightcurveView& view) {
+  view = LightcurveView{};
+  view.Magnify = EntryMagnify(StarQuery.JDEnd - StarQuery.JDStart);
+  view.PageOrigin = EntryPageOrigin(StarQuery.JDStart, view.Magnify);
+  EntryScale(ObsList.Brightest, ObsList.MagRange, ProgramConfig.AutoMagLimits == 'Y', view.ScaleTop,
+             view.ScaleSpan);
+  view.UtLabelsOn = true;
+  view.IdentifyOn = true;
+  view.Page = 1;
+  UpdatePage(view);
+}
+
+long double HalfPageDays(const LightcurveView& view) { return 500.0L / view.Magnify; }
+
+bool OnPage(const LightcurveView& view, long double jd) {
+  const long double t = jd - view.PageStart;
+  return t >= 0 && t <= view.PageWidth;
+}
+
+int16_t TimeColumn(const LightcurveView& view, long double jd, bool upper) {
+  const long double h = HalfPageDays(view);
+  const long double t = jd - view.PageStart - (upper ? 0 : h);
+  return ScreenCoordinate(std::trunc(t * 570 / h) + kPanelLeft);
+}
+
+PlotPoint MapObservation(const LightcurveView& view, long double jd, long double magnitude) {
+  PlotPoint point;
+  point.upper = jd - view.PageStart <= HalfPageDays(view);
+  point.x = TimeColumn(view, jd, point.upper);
+  // Only fainter-than estimates stand at their limit; bright ordinary
+  // estimates below 0 keep their own value.
+  const long double value = magnitude < -5 ? -magnitude : magnitude;
+  point.y = ScreenCoordinate(std::trunc((value - view.ScaleTop) / view.ScaleSpan * 180) +
+                             (point.upper ? kUpperTop : kLowerTop));
+  return point;
+}
+
+void DrawLightcurvePage(LightcurveView& view) {
+  g::SetTextDirection(g::TextDirection::Horizontal);
+  BusyIndicator(true);
+  KeyLegend(true, kTag);
+  UpdatePage(view);
+
+  const long double start = view.PageStart;
+  const long double width = view.PageWidth;
+  const bool negatives = ProgramConfig.PlotNegative == 'Y';
+  const ObsRecord* obs = Observations();
+  const size_t count = ObservationCount();
+  for (size_t i = 0; i < count; ++i) {
+    const ObsRecord& r = obs[i];
+    const long double t = r.ObsJD - start;
+    if (!(t >= 0 && t <= width)) continue;
+    if (r.Magnitude != NoMagnitude) {
+      const PlotPoint p = MapObservation(view, r.ObsJD, r.Magnitude);
+      if (r.Magnitude >= -5)
+        PlotSymbol(p.x, p.y, false);
+      else if (negatives)
+        PlotSymbol(p.x, p.y, true);
+    }
+    if (r.Selected == 1) DrawIdentification(view, r);
+  }
+
+  g::SetTextJustify(g::HorizJustify::Left, g::VertJustify::Bottom);
+  g::SetColor(Colour::White);
+  g::OutTextXY(79, 10, StarQuery.StarName);
+  g::SetColor(Colour::LightGrey);
+  g::OutTextXY(359, 10, "Lightcurve - page " + IntText(view.Page) + " of " + IntText(view.PageCount));
+
+  DrawAxes(view);
+  BusyIndicator(false);
+  KeyLegend(true, kTag);
+}
+
+bool LightcurveKey(LightcurveView& view, uint8_t ch, uint8_t scan) {
+  if (ch == kEsc) return false;
+  if (ch != 0) return true;  // any other ordinary key only redraws
+  if (!IsPageKey(scan)) {
+    LightcurveToolKey(view, scan);
+    return true;
+  }
+  using namespace KeyCode;
+  switch (scan) {
+    case PageDown:
+      if (view.Page < view.PageCount) g::ClearDevice(), ++view.Page;
+      break;
+    case PageUp:
+      if (view.Page > 1) g::ClearDevice(), --view.Page;
+      break;
+    case Home:
+      if (view.Page > 1) g::ClearDevice(), view.Page = 1;
+      break;
+    case End:
+      if (view.Page < view.PageCount) g::ClearDevice(), view.Page = view.PageCount;
+      break;
+    case Ins:
+      if (view.Magnify < 1000) {
+        g::ClearDevice();
+        view.Magnify = static_cast<int16_t>(view.Magnify * 10);
+        const int64_t page = (static_cast<int64_t>(view.Page) - 1) * 10 + 1;
+        const int32_t count = PageCountFor(StarQuery.JDEnd, view.PageOrigin, static_cast<int16_t>(1000 / view.Magnify));
+        view.Page = page > count ? count : static_cast<int32_t>(page);
+      }
+      break;
+    case Del:
+      if (view.Magnify > 1) {
+        g::ClearDevice();
+        view.Magnify = static_cast<int16_t>(view.Magnify / 10);
+        view.Page = view.Page / 10 >= 1 ? view.Page / 10 : 1;
+      }
+      break;
+    case F7:
+      g::ClearDevice();
+      view.UtLabelsOn = !view.UtLabelsOn;
+      break;
+    case F8:
+      g::ClearDevice();
+      ProgramConfig.PlotNegative = ProgramConfig.PlotNegative == 'N' ? 'Y' : 'N';
+      break;
+    case F9:
+    case F10:
+      CaptureKey(scan == F9, kTag);
+      break;
+    default:
+      break;
+  }
+  UpdatePage(view);
+  return true;
+}
+
+void LightcurveScreen() {
+  static LightcurveView view;
+  EnterLightcurve(view);
+  ResetLightcurveTools();
+  StartGraphics();
+  if (WindowsPrecautionNeeded()) WindowsPrecaution();
+  g::SetBkColor(0);
+  for (;;) {
+    DrawLightcurvePage(view);
+    const uint8_t ch = ReadKey();
+    const uint8_t scan = ch == 0 ? ReadKey() : 0;
+    if (!LightcurveKey(view, ch, scan)) break;
+  }
+  LeaveGraphics();
+}

@@ -1,0 +1,57 @@
+// What every plot screen shares: starting and leaving the graphics screen,
+// the status row with the busy indicator and the date, the key legend, the
+// two plot symbols, the two-panel layout, the fast single-pixel operations
+// and the order of steps around the print and save keys.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+// Screen regions of a plot screen.
+constexpr int kSeparatorRow = 428;
+constexpr int kStatusRow = 478;  // text bottom of the status row
+
+// The two panels of the lightcurve and the phase plot.
+constexpr int kPanelLeft = 39, kPanelRight = 609;
+constexpr int kUpperTop = 15, kUpperBottom = 195;
+constexpr int kLowerTop = 220, kLowerBottom = 400;
+constexpr int kPanelWidth = 570, kPanelHeight = 180;
+
+constexpr unsigned char kFullBlock = 219;
+
+// Starts the graphics screen, cleared. A failing start writes its message on
+// the text console and ends the program with exit code 0.
+void StartGraphics();
+// The same with another way of opening the device (tests of the failure).
+void StartGraphicsWith(int (*open_graphics)());
+// True when the host demands the Windows full-screen precaution.
+bool WindowsPrecautionNeeded();
+void WindowsPrecaution();
+// Closes the graphics screen and returns to the text console as it was.
+void LeaveGraphics();
+
+void BusyIndicator(bool busy);
+void KeyLegend(bool show, std::string_view tag);
+
+void PlotSymbol(int16_t x, int16_t y, bool negative);
+// Single pixels straight into the picture, absolute screen coordinates;
+// points off the screen are ignored (GetPixel gives 0 there).
+void PutPixel(int16_t x, int16_t y, int colour);
+int GetPixel(int16_t x, int16_t y);
+// The borders of both panels.
+void TwoPanelLayout();
+
+// The print (F9) and PCX save (F10) actions; empty until the capture
+// module installs them, and then the capture keys only run the busy and
+// legend steps around nothing.
+struct CaptureActions {
+  void (*Print)() = nullptr;
+  void (*SavePcx)() = nullptr;
+};
+extern CaptureActions Capture;
+
+// The capture sequence for F9 (print) or F10 (save) on a screen with `tag`.
+void CaptureKey(bool print, std::string_view tag);
+
+// A coordinate computed in extended precision, truncated toward zero and
+// held inside the 16-bit range, so points far off the screen stay off it.
+int16_t ScreenCoordinate(long double value);
