@@ -1,0 +1,62 @@
+// Redraw time of one lightcurve page with 1,000,000 observations in memory,
+// the work every key on the screen does. The observations are spread evenly
+// over 11,000 days with magnitudes between 8 and 15 and one in ten a
+// fainter-than estimate, so a 1000-day page at magnification 1 draws about
+// 90,000 symbols, while a one-day page at 1000 mostly scans the list.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "observations/star_query.h"
+#include "observations/store.h"
+#include "platform/graphics.h"
+#include "platform/headless.h"
+#include "plots/lightcurve.h"
+#include "plots/lightcurve_tools.h"
+#include "shell/config.h"
+
+namespace {
+
+constexpr int kObservations = 1000000;
+constexpr long double kFirstJD = 2440000.25L, kSpanDays = 11000;
+
+void FillStore() {
+  static bool filled = false;
+  if (filled) return;
+  filled = true;
+  ResetStore();
+  BeginList();
+  uint32_t seed = 12345;
+  for (int i = 0; i < kObservations; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    const long double magnitude = 8 + (seed >> 8) % 7000 / 1000.0L;
+    Spare().ObsJD = kFirstJD + kSpanDays * i / kObservations;
+    AcceptObservation("KTS", 'v', i % 10 == 0 ? -magnitude : magnitude);
+  }
+  CloseList();
+  ObsList.MagRange = ObsList.Faintest - ObsList.Brightest;
+  StarQuery.StarName = "SS CYG";
+  StarQuery.JDStart = kFirstJD;
+  StarQuery.JDEnd = kFirstJD + kSpanDays;
+}
+
+void RedrawPage(benchmark::State& state) {
+  FillStore();
+  platform::headless::StartForTest("");
+  platform::OpenGraphics();
+  LightcurveView view;
+  EnterLightcurve(view);
+  ResetLightcurveTools();
+  while (view.Magnify < state.range(0)) LightcurveKey(view, 0, 82 /* Ins */);
+  view.Page = view.PageCount / 2;  // a page in the middle of the data
+  for (auto _ : state) DrawLightcurvePage(view);
+  state.counters["observations"] = static_cast<double>(ObservationCount());
+  state.counters["page"] = view.Page;
+  platform::CloseGraphics();
+}
+
+BENCHMARK(RedrawPage)->Arg(1)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
