@@ -202,6 +202,27 @@ TEST(PickListRun, ShortensLongNamesAndReturnsTheFullName) {
   EXPECT_EQ(runner::ScreenText(run, "picked")[7].substr(0, selected.size() + 1), selected + " ");
 }
 
+TEST(PickListRun, TwelveEntriesAllShowInTheClosedFrameAndAreClearedAfter) {
+  // "..\" and 11 files: as many entries as rows from the top to the bottom
+  // border, so the frame closes one row lower and every entry is shown.
+  runner::Files files = {kSettings};
+  for (int k = 0; k < 11; ++k) {
+    char name[32];
+    std::snprintf(name, sizeof name, "Obs/Twelve/f%02d.txt", k);
+    files.push_back({name, "x"});
+  }
+  const RunDir dir;
+  const runner::Result run = runner::RunScriptIn(
+      dir.path, "F2\nLINE obs\\twelve\\*.txt\nSCREEN list\nESC\nSCREEN again\nENTER\nALT-X\n", files);
+  ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
+  const auto text = runner::ScreenText(run, "list");
+  EXPECT_EQ(text[kTop + 11], BoxRow(Side(" f10     .txt ")));
+  EXPECT_EQ(text[kTop + 12], BoxRow(kBorder));
+  EXPECT_EQ(AttrAt(runner::ScreenAttr(run, "list"), kLeft + 1, kTop + 14), kShadowAttr);
+  const auto again = runner::ScreenText(run, "again");
+  for (int row = kTop; row <= kTop + 14; ++row) EXPECT_EQ(again[row - 1], std::string(80, ' ')) << row;
+}
+
 TEST(PickListRun, KeepsAllDirectoriesAndTheFirstFilesOfAHugeDirectory) {
   runner::Files files = {kSettings, {"Obs/Big/sub/k.txt", "x"}};
   for (int k = 0; k < 300; ++k) {

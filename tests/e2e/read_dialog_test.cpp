@@ -260,6 +260,48 @@ TEST_F(SelectionRun, NameWithoutExtensionIsReadAsVsoljText) {
   EXPECT_EQ(StarQuery.StarName, "SS CYG");
 }
 
+TEST_F(SelectionRun, ObservationsWithoutMagnitudesAskNoLimits) {
+  Put("SS.TXT", "CYGSS 19981012.5 ABC AAA\nCYGSS 19981013.5 <X BBB\n");
+  ASSERT_TRUE(Select("SS.TXT", kWholeInterval));  // no question is waiting for an answer
+  EXPECT_TRUE(Flags.HaveObservations);
+  EXPECT_FALSE(Flags.HaveMagnitudes);
+  EXPECT_TRUE(StartsWith(Row(14), "        2 matching observations of SS CYG found.")) << Row(14);
+  EXPECT_TRUE(StartsWith(Row(18), "  NO numeric magnitudes found.")) << Row(18);
+  EXPECT_EQ(platform::CellAt(3, 18).attr, 0x74);
+  EXPECT_EQ(Row(20), std::string(80, ' '));
+  EXPECT_EQ(ObsList.Brightest, 1000.0L);
+  EXPECT_EQ(ObsList.Faintest, -1000.0L);
+  EXPECT_EQ(ObsList.TimeSpan, 1.0L);
+}
+
+TEST_F(SelectionRun, StatusLineShowsWhatIsInMemory) {
+  struct Case {
+    bool magnitudes, analysis;
+    const char* row;
+    int star_attr;  // of column 8
+  } cases[] = {
+      {true, false, "Star : SS CYG  JD range 2451000 - 2452001       4 observations", 0x7E},
+      {true, true, "Star : SS CYG ** period analysis in memory **", 0x7E},
+      {false, true, "Star : SS CYG ** period analysis in memory **", 0x7E},
+      {false, false, "Star :  ** no observations in memory **", 0x79},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    platform::headless::StartForTest("");
+    StarQuery.StarName = "SS CYG";
+    StarQuery.JDStart = 2451000.4L;
+    StarQuery.JDEnd = 2452000.6L;
+    ObsList.MatchCount = 4;
+    Flags.HaveObservations = true;
+    Flags.HaveMagnitudes = c.magnitudes;
+    Flags.AnalysisInMemory = c.analysis;
+    StatusLine();
+    EXPECT_EQ(Row(24), c.row + std::string(80 - std::string(c.row).size(), ' '));
+    EXPECT_EQ(platform::CellAt(1, 24).attr, 0x71);
+    EXPECT_EQ(platform::CellAt(8, 24).attr, c.star_attr);
+  }
+}
+
 TEST(ReaderForFile, ChoosesByTheFileNamesThreeLetterExtension) {
   struct Case {
     const char* name;
