@@ -29,7 +29,7 @@ constexpr Neutral kNeutralized[] = {
     {"DOS 3.0", "DOS-3.0"}, {"DOS 3.1", "DOS-3.1"}, {"DOS 3.2", "DOS-3.2"},
 };
 
-bool Contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string& text, std::string_view fragment) { return text.find(fragment) != std::string::npos; }
 
 void ShowUnidentifiedWarning() {
   platform::TextBackground(Colour::Red);

@@ -185,6 +185,20 @@ TEST(Prompts, BadNumbersAreRefusedErasedAndAskedAgain) {
   }
 }
 
+TEST(Prompts, ARefusedEntryOnTheLastRowIsErasedAfterTheScroll) {
+  Session session("LINE 13\nLINE 12\n");
+  platform::GotoXY(1, 24);
+  platform::Write("above");
+  platform::GotoXY(1, 25);
+  EXPECT_EQ(PromptInteger("Month: ", 1, 12), 12);
+  // The Enter on row 25 scrolled the screen; the prompt, moved up with
+  // it, is asked again on row 24.
+  EXPECT_EQ(RowTrimmed(23), "above");
+  EXPECT_EQ(RowTrimmed(24), "Month: 12");
+  EXPECT_EQ(RowTrimmed(25), "");
+  EXPECT_EQ(platform::WhereY(), 25);
+}
+
 TEST(Prompts, ABadWordFromTheRestOfALineKeepsTheEarlierRowIntact) {
   Session session("LINE 2000 x 5\nLINE 6\n");
   EXPECT_EQ(PromptInteger("Year: ", 0, 9999, true), 2000);
