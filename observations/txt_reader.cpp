@@ -81,7 +81,7 @@ Query MakeQuery(const std::string& star) {
   return query;
 }
 
-// Steps 2 and 3: whether the line names the queried star. On a match `rest`
+// Whether the line names the queried star. On a match `rest`
 // is the line after the name (its abbreviation in the "SS CYG" form).
 bool NameMatches(std::string_view line, const Query& query, std::string_view& rest) {
   const size_t blank = line.find(' ');
@@ -133,7 +133,7 @@ struct TxtDate {
   long double jd = 0;
 };
 
-// Step 6: the compact date with its day fraction, truncated to whole
+// The compact date with its day fraction, truncated to whole
 // seconds (with the calendar's guard against landing a hair below).
 TxtDate ReadDate(std::string_view token) {
   TxtDate date;
@@ -181,7 +181,7 @@ TxtDate ReadDate(std::string_view token) {
   return date;
 }
 
-// Step 8: the magnitude token without its marks. A leading "<" makes a
+// The magnitude token without its marks. A leading "<" makes a
 // fainter-than estimate; a token without a point is scaled by its digits.
 long double ReadMagnitude(std::string_view token) {
   const bool fainter = !token.empty() && token[0] == '<';

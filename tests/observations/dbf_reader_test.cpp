@@ -66,6 +66,16 @@ TEST_F(DbfReader, RefusesOtherFilesWithTheirMessage) {
   }
 }
 
+TEST_F(DbfReader, AFileThatCannotBeOpenedLeavesAMessageAndTheNameAsTyped) {
+  Read(ReadDbfFile, dir.path.string(), "NOVA CYG 1975", 0, 1e7);
+  EXPECT_FALSE(Flags.ReadSucceeded);
+  EXPECT_EQ(Row(13), "Cannot open " + dir.path.string() + " - Is a directory");
+  EXPECT_EQ(StarQuery.StarName, "NOVA CYG 1975");
+  Read(ReadDbfFile, (dir.path / "vanished.dbf").string(), "SS CYG", 0, 1e7);
+  EXPECT_FALSE(Flags.ReadSucceeded);
+  EXPECT_EQ(ObservationCount(), 0u);
+}
+
 TEST_F(DbfReader, RefusesRealTablesOfOtherLayouts) {
   const struct {
     const char* file;
