@@ -243,6 +243,38 @@ TEST(PickListRun, KeepsAllDirectoriesAndTheFirstFilesOfAHugeDirectory) {
   EXPECT_EQ(AttrAt(runner::ScreenAttr(run, "end"), kLeft + 1, kTop + 11), kBarAttr);
 }
 
+TEST(PickListRun, ADirectoryNameListsWhatItHolds) {
+  struct Case {
+    const char* typed;
+    const char* top_row;
+    const char* first_entry;
+  } cases[] = {
+      {"obs", "█──C: ..Obs────█", "│ ..\\          │"},
+      {"obs/data/", "█──C: ..Data───█", "│ ..\\          │"},
+      {"c:\\", "█──C:──────────█", nullptr},  // the root has no "..\\"
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const RunDir dir;
+    const runner::Result run = runner::RunScriptIn(
+        dir.path, std::string("F2\nLINE ") + c.typed + "\nSCREEN list\nESC\nENTER\nALT-X\n", Tree());
+    ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
+    const auto text = runner::ScreenText(run, "list");
+    EXPECT_EQ(text[kTop - 1], BoxRow(c.top_row));
+    if (c.first_entry != nullptr) {
+      EXPECT_EQ(text[kTop], BoxRow(c.first_entry));
+    } else {
+      EXPECT_EQ(text[kTop].find(".."), std::string::npos) << text[kTop];
+    }
+  }
+  // Every name of Obs, not only those of a pattern: notes.txt is listed.
+  const RunDir dir;
+  const runner::Result run =
+      runner::RunScriptIn(dir.path, "F2\nLINE obs\nSCREEN list\nESC\nENTER\nALT-X\n", Tree());
+  const auto text = runner::ScreenText(run, "list");
+  EXPECT_EQ(text[kTop + 6], BoxRow(Side(" notes   .txt ")));
+}
+
 TEST(PickListRun, MissingDirectoryGivesNoFileAndLeavesTheDialog) {
   const RunDir dir;
   const runner::Result run =
