@@ -3,7 +3,6 @@
 // so a damaged file never stops the program.
 #include "shell/config.h"
 
-#include <cmath>
 #include <string_view>
 #include <vector>
 
@@ -36,10 +35,16 @@ std::vector<std::string_view> Words(std::string_view line) {
 
 // Each Take* sets the field from word `index` of the line when it is there
 // and valid, and leaves the field as it was otherwise.
-void TakeReal(const std::vector<std::string_view>& words, size_t index, long double& field) {
+// Reals outside [lowest, highest] count as damaged: a time zone of 1E300
+// would otherwise run the menu's clock line over the bottom of the screen.
+void TakeReal(const std::vector<std::string_view>& words, size_t index, long double lowest,
+              long double highest, long double& field) {
   long double value;
-  if (index < words.size() && ParseReal(words[index], value) && std::isfinite(value)) field = value;
+  if (index < words.size() && ParseReal(words[index], value) && value >= lowest && value <= highest)
+    field = value;
 }
+
+constexpr long double kPi = 3.14159265358979323846L;
 
 template <typename Field>
 void TakeInteger(const std::vector<std::string_view>& words, size_t index, int64_t highest, Field& field) {
@@ -77,12 +82,12 @@ void LoadConfigInto(ConfigRecord& config) {
   TakeInteger(line1, 0, 255, config.PrinterPort);
   TakeInteger(line1, 1, 255, config.PrinterType);
   const auto line2 = Words(lines[1]);
-  TakeReal(line2, 0, config.TimeZone);
-  TakeReal(line2, 1, config.Latitude);
-  TakeReal(line2, 2, config.Longitude);
+  TakeReal(line2, 0, -24, 24, config.TimeZone);
+  TakeReal(line2, 1, -kPi / 2, kPi / 2, config.Latitude);
+  TakeReal(line2, 2, -2 * kPi, 2 * kPi, config.Longitude);
   TakeFlags(lines[2], config);
   const auto line4 = Words(lines[3]);
-  TakeReal(line4, 0, config.VsnetChartScale);
+  TakeReal(line4, 0, 1e-9L, 1e9L, config.VsnetChartScale);  // a scale, never 0 or negative
   TakeInteger(line4, 1, 255, config.ChartLabelLimit);
   TakeInteger(Words(lines[4]), 0, 65535, config.XmsKb);
   // An empty name would leave the PCX save without a file name.

@@ -119,6 +119,9 @@ TEST(ConfigFile, DamagedFilesLoadWhatTheyCanAndTakeDefaultsForTheRest) {
        [](ConfigRecord& c) { c.LastDataFile = "LAST.DBF"; }},
       {"binary junk", std::string("\x01\x02\xff\x00\x1a more", 10), [](ConfigRecord&) {}},
       {"infinite real", "1 24\r\n1e99999 0 0\r\n", [](ConfigRecord& c) { c.Latitude = 0, c.Longitude = 0; }},
+      {"reals out of range", "1 24\r\n24.5 1.6 6.3\r\nYNCYY\r\n0  25\r\n", [](ConfigRecord&) {}},
+      {"reals at their limits", "1 24\r\n-24 -1.57 -6.28\r\nYNCYY\r\n-0.5  25\r\n",
+       [](ConfigRecord& c) { c.TimeZone = -24, c.Latitude = -1.57L, c.Longitude = -6.28L; }},
   };
   for (const Case& c : cases) {
     Session session;
