@@ -1,0 +1,84 @@
+// The lightcurve through the whole program: observations read with F2, the
+// screen opened with F3, a maximum timed with F2/F3/F4, ESC back to the menu.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "shell/config.h"
+#include "tests/support/runner.h"
+
+namespace {
+
+// SS Cyg around a maximum on 1998 Oct 14.5 UT (JD 2451101.0): five estimates
+// on m = 0.1 t^2 + 12 with a fainter-than estimate among them, and a faint
+// estimate a week later that widens the scale to 4 magnitudes.
+constexpr const char* kPeak =
+    "SS CYG 19981012.5 12.4 AAA\n"
+    "SS CYG 19981013.0 <13.0 BBB\n"
+    "SS CYG 19981013.5 12.1 AAA\n"
+    "SS CYG 19981014.5 12.0 AAA\n"
+    "SS CYG 19981015.5 12.1 AAA\n"
+    "SS CYG 19981016.5 12.4 AAA\n"
+    "SS CYG 19981021.5 14.6 AAA\n";
+
+bool HasGlyphsOf(const runner::PaletteImage& image, int x, int y, const std::string& text, int colour);
+
+TEST(LightcurveRun, ReadOpenTimeAMaximumAndReturn) {
+  ConfigRecord config;
+  config.AlwaysHeliocentric = 'N';
+  const runner::Result run = runner::RunScript(
+      "F2\nLINE PEAK.TXT\nDOWN\nENTER\nLINE ss cyg\nLINE J\nLINE 2451095\nLINE 2451110\nLINE N\n"
+      "F3\nSHOT page\nF2\nRIGHT\nF2\nRIGHT\nF2\nRIGHT\nF2\nRIGHT\nF2\nRIGHT\nF2\nF3\nF4\nSHOT timed\n"
+      "ESC\nSCREEN menu\nALT-X\n",
+      {{"PEAK.TXT", kPeak}, {"MERIDAN.CFG", ConfigFileText(config)}});
+  ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
+
+  // 10-day pages from JD 2451095 at magnification 100; the scale is 11 to 15.
+  runner::PaletteImage page;
+  ASSERT_TRUE(runner::ReadPalettePng(run.dir + "/page.png", page));
+  ASSERT_EQ(page.width, 640);
+  // The estimate of 12.0 at t = 6 days: lower panel, x = 114 + 39, y = 45 + 220.
+  for (auto [x, y] : {std::pair{152, 265}, {153, 265}, {154, 265}, {153, 266}}) EXPECT_EQ(page.At(x, y), 14) << x << "," << y;
+  // The fainter-than 13.0 at t = 4.5: upper panel, x = 513 + 39, y = 90 + 15.
+  for (auto [x, y] : {std::pair{550, 103}, {551, 104}, {552, 105}, {553, 104}, {554, 103}})
+    EXPECT_EQ(page.At(x, y), 10) << x << "," << y;
+  EXPECT_TRUE(HasGlyphsOf(page, 359, 10, "Lightcurve - page 1 of 2", 7));
+  EXPECT_TRUE(HasGlyphsOf(page, 339, 425, "= JD 2451099.0000  12.40    AAA", 9));  // no mark in the file
+
+  runner::PaletteImage timed;
+  ASSERT_TRUE(runner::ReadPalettePng(run.dir + "/timed.png", timed));
+  EXPECT_TRUE(HasGlyphsOf(timed, 153 - 12, 230 + 3, "Max", 12));
+  EXPECT_TRUE(HasGlyphsOf(timed, 153 - 52, 240 + 3, "2451101.00000", 12));
+  for (int y : {261, 330, 399}) EXPECT_EQ(timed.At(153, y), 12) << y;
+
+  // 100 Hz for the timing written; back on the menu afterwards.
+  bool timing_tone = false;
+  for (const std::string& line : runner::ReadLines(run.dir + "/tones.log"))
+    timing_tone = timing_tone || line.find(" 100 1") != std::string::npos;
+  EXPECT_TRUE(timing_tone);
+  const std::vector<std::string> menu = runner::ScreenText(run, "menu");
+  ASSERT_EQ(menu.size(), 25u);
+  bool star_line = false;
+  for (const std::string& row : menu) star_line = star_line || row.find("SS CYG") != std::string::npos;
+  EXPECT_TRUE(star_line);
+}
+
+}  // namespace
+
+#include "platform/font.h"
+
+namespace {
+// Every glyph pixel of the left/bottom text at (x, y) has the colour, but
+// for column 153, where the dots of the time grid are drawn over the text.
+bool HasGlyphsOf(const runner::PaletteImage& image, int x, int y, const std::string& text, int colour) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const uint8_t* glyph = platform::GraphicsGlyph(static_cast<uint8_t>(text[i]));
+    for (int gy = 0; gy < 8; ++gy)
+      for (int gx = 0; gx < 8; ++gx) {
+        const int px = x + 8 * static_cast<int>(i) + gx;
+        if ((glyph[gy] & (0x80 >> gx)) && px != 153 && image.At(px, y - 7 + gy) != colour) return false;
+      }
+  }
+  return true;
+}
+}  // namespace
