@@ -274,6 +274,16 @@ TEST_F(SelectionRun, ObservationsWithoutMagnitudesAskNoLimits) {
   EXPECT_EQ(ObsList.TimeSpan, 1.0L);
 }
 
+TEST_F(SelectionRun, FileGoneAfterThePickIsAReadingProblem) {
+  for (const char* name : {"GONE.TXT", "GONE.RAW", "GONE.DBF", "GONE"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(Select(name, kWholeInterval));
+    EXPECT_FALSE(Flags.HaveObservations);
+    EXPECT_EQ(ObservationCount(), 0u);
+    EXPECT_TRUE(StartsWith(Row(14), "  File reading problem!")) << Row(14);
+  }
+}
+
 TEST_F(SelectionRun, StatusLineShowsWhatIsInMemory) {
   struct Case {
     bool magnitudes, analysis;
