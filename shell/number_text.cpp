@@ -86,6 +86,48 @@ bool IsRealNotation(std::string_view text) {
   return k == text.size();
 }
 
+__extension__ typedef unsigned __int128 Uint128;
+
+// The digits of |value| rounded to `decimals` decimals, halves away from
+// zero, without the decimal point, computed exactly in integers: |value| is
+// m * 2^-shift with a 64-bit m, so |value| * 10^decimals = m * 10^decimals
+// * 2^-shift. Returns false when the value is outside the range this covers
+// (at least 2^63, or below 2^-63, or more than 19 decimals).
+bool ScaledDigits(long double magnitude, int decimals, std::string& digits) {
+  if (decimals > 19) return false;
+  int exponent = 0;
+  const long double fraction = std::frexp(magnitude, &exponent);  // [0.5, 1)
+  const int shift = 64 - exponent;
+  if (shift < 1 || shift > 127) return false;
+  const uint64_t mantissa = static_cast<uint64_t>(std::ldexp(fraction, 64));
+  uint64_t power = 1;
+  for (int k = 0; k < decimals; ++k) power *= 10;
+  const Uint128 product = static_cast<Uint128>(mantissa) * power;
+  Uint128 rounded = product >> shift;
+  const Uint128 remainder = product & ((static_cast<Uint128>(1) << shift) - 1);
+  if (remainder >= (static_cast<Uint128>(1) << (shift - 1))) ++rounded;
+  // Decimal digits, 19 at a time so that most of the work is 64-bit.
+  constexpr uint64_t kTenPow19 = 10000000000000000000ull;
+  char buffer[48];
+  char* end = buffer + sizeof buffer;
+  char* start = end;
+  while (rounded >= kTenPow19) {
+    uint64_t low = static_cast<uint64_t>(rounded % kTenPow19);
+    rounded /= kTenPow19;
+    for (int k = 0; k < 19; ++k, low /= 10) *--start = static_cast<char>('0' + low % 10);
+  }
+  uint64_t high = static_cast<uint64_t>(rounded);
+  do {
+    *--start = static_cast<char>('0' + high % 10);
+    high /= 10;
+  } while (high != 0);
+  const int length = static_cast<int>(end - start);
+  digits.assign(static_cast<size_t>(std::max(length, decimals + 1) - length), '0');
+  digits.append(start, end);
+  if (decimals > 0) digits.insert(digits.size() - static_cast<size_t>(decimals), 1, '.');
+  return true;
+}
+
 }  // namespace
 
 std::string IntText(int64_t value, int width) {
@@ -107,10 +149,12 @@ std::string RealText(long double value, int width, int decimals) {
   // its remaining digits; this also keeps tiny values from needing
   // thousands of digits.
   std::string digits;
-  if (magnitude == 0 || magnitude < 0.4L * std::pow(10.0L, -decimals)) {
+  long double unit_scale = 1;  // 10^decimals (powl is slow for some arguments)
+  for (int k = 0; k < decimals && std::isfinite(unit_scale); ++k) unit_scale *= 10;
+  if (magnitude == 0 || magnitude * unit_scale < 0.4L) {
     digits = "0";
     if (decimals > 0) digits += "." + std::string(static_cast<size_t>(decimals), '0');
-  } else {
+  } else if (!ScaledDigits(magnitude, decimals, digits)) {
     // A value whose lowest mantissa bit is 2^-k has exactly k fraction digits.
     const int fraction_bits = kMantissaBits - 1 - std::ilogb(magnitude);
     const int precision = std::max(decimals + 1, fraction_bits + 1);

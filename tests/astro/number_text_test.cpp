@@ -1,6 +1,7 @@
 // The number texts and the number-reading rule.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -50,10 +51,49 @@ TEST(RealText, RoundsHalvesAwayFromZeroOnTheExactValue) {
       {1e20L, 0, 0, "100000000000000000000"},
       {2451545.123456789L, 14, 5, " 2451545.12346"},
       {1e-30L, 6, 3, " 0.000"},
+      {4.76837158203125e-7L, 0, 20, "0.00000047683715820313"},  // 2^-21: exact half at 20 decimals
+      {4.76837158203125e-7L, 0, 19, "0.0000004768371582031"},
+      {0.125L, 0, 22, "0.1250000000000000000000"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(RealText(c.value, c.width, c.decimals), c.want)
         << static_cast<double>(c.value) << " width " << c.width << " decimals " << c.decimals;
+}
+
+// Up to 19 decimals the text is computed in integers; beyond, from printf's
+// exact digits. Rounding a 40-decimal text by hand must agree with both.
+TEST(RealText, IntegerAndPrintfPathsAgree) {
+  uint64_t seed = 88172645463325252ull;
+  auto next = [&seed] {
+    seed ^= seed << 13;
+    seed ^= seed >> 7;
+    seed ^= seed << 17;
+    return seed;
+  };
+  for (int k = 0; k < 20000; ++k) {
+    const long double magnitude = std::ldexp(static_cast<long double>(next()), static_cast<int>(next() % 64) - 84);
+    const long double value = (next() & 1) ? -magnitude : magnitude;
+    const int decimals = static_cast<int>(next() % 13);
+    std::string long_text = RealText(value, 0, 40);
+    const bool negative = long_text[0] == '-';
+    if (negative) long_text.erase(0, 1);
+    const size_t point = long_text.find('.');
+    std::string want = long_text.substr(0, decimals > 0 ? point + 1 + static_cast<size_t>(decimals) : point);
+    if (long_text[point + 1 + static_cast<size_t>(decimals)] >= '5') {
+      size_t i = want.size();
+      while (i-- > 0) {
+        if (want[i] == '.') continue;
+        if (want[i] != '9') {
+          ++want[i];
+          break;
+        }
+        want[i] = '0';
+      }
+      if (i == static_cast<size_t>(-1)) want.insert(0, 1, '1');
+    }
+    if (negative && want.find_first_not_of("0.") != std::string::npos) want.insert(0, 1, '-');
+    ASSERT_EQ(RealText(value, 0, decimals), want) << "value " << long_text << " decimals " << decimals;
+  }
 }
 
 TEST(ExpText, FifteenDigitsHalfUpInMagnitude) {
