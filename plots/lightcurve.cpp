@@ -144,8 +144,11 @@ void EnterLightcurve(LightcurveView& view) {
   view = LightcurveView{};
   view.Magnify = EntryMagnify(StarQuery.JDEnd - StarQuery.JDStart);
   view.PageOrigin = EntryPageOrigin(StarQuery.JDStart, view.Magnify);
-  EntryScale(ObsList.Brightest, ObsList.MagRange, ProgramConfig.AutoMagLimits == 'Y', view.ScaleTop,
-             view.ScaleSpan);
+  // With fainter-than estimates only, Brightest keeps its start value of
+  // 1000 and the scale would lie far above them: scale on their limits.
+  const bool ordinary = ObsList.Brightest <= ObsList.Faintest;
+  EntryScale(ordinary ? ObsList.Brightest : ObsList.Faintest, ordinary ? ObsList.MagRange : 0,
+             ProgramConfig.AutoMagLimits == 'Y', view.ScaleTop, view.ScaleSpan);
   view.UtLabelsOn = true;
   view.IdentifyOn = true;
   view.Page = 1;

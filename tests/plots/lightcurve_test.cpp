@@ -68,6 +68,19 @@ TEST(LightcurveEntry, MagnitudeScale) {
   }
 }
 
+TEST(LightcurveEntry, FainterThanEstimatesOnlyAreScaledOnTheirLimits) {
+  plots_test::DefaultSettings();
+  plots_test::LoadStore({{2450010, -14.2L}, {2450020, -13.5L}}, 2450000, 2450100);
+  LightcurveView view;
+  EnterLightcurve(view);
+  EXPECT_EQ(view.ScaleTop, 14);
+  EXPECT_EQ(view.ScaleSpan, 3);
+  plots_test::LoadStore({{2450010, -14.2L}, {2450020, 12.5L}}, 2450000, 2450100);
+  EnterLightcurve(view);
+  EXPECT_EQ(view.ScaleTop, 12);
+  EXPECT_EQ(view.ScaleSpan, 3);
+}
+
 TEST(LightcurveEntry, PagesCountFromTheOriginSoTheLastDaysStayOnAPage) {
   // 2450109 to 2451104 at 10x: the origin is 2450100 and the end lies on page 11.
   EXPECT_EQ(EntryMagnify(2451104 - 2450109), 10);

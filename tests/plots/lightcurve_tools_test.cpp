@@ -206,6 +206,28 @@ TEST(MovingTheSelection, StepsPagesAndEnds) {
   platform::CloseGraphics();
 }
 
+TEST(PickingObservations, OrdinaryEstimatesOnlyAndAtMost500) {
+  plots_test::DefaultSettings();
+  plots_test::LoadStore({{2450001, 10.5L}, {2450002, -13.0L}, {2450003, 99}, {2450004, 0.0L}}, 2450000, 2450010);
+  platform::headless::Options options;
+  options.out_dir = runner::MakeTempDir();
+  platform::headless::StartForTest("", options);
+  LightcurveView view;
+  EnterLightcurve(view);
+  ResetLightcurveTools();
+  for (int i = 0; i < 4; ++i) {
+    LightcurveToolKey(view, KeyCode::F2);
+    LightcurveToolKey(view, KeyCode::Right);
+  }
+  ASSERT_EQ(PickCount(), 3);  // the negative estimate and the one without magnitude add nothing
+  EXPECT_EQ(PickedSlots()[0].time, 2450001);
+  EXPECT_EQ(PickedSlots()[1].time, 2450004);  // magnitude 0.0 is an estimate like any other
+  EXPECT_EQ(PickedSlots()[1].magnitude, 0);
+  for (int i = 0; i < 600; ++i) LightcurveToolKey(view, KeyCode::F2);
+  EXPECT_EQ(PickCount(), kPickSlots + 1);
+  EXPECT_EQ(PickedSlots()[kPickSlots - 1].time, 2450004);
+}
+
 // Five estimates on m = 0.5 (t - 1.5)^2 + 10, with a fainter-than estimate
 // and an observation without magnitude among them; 10-day pages from 2450095.
 void LoadParabola() {
