@@ -92,6 +92,34 @@ TEST(LightcurveEntry, PagesCountFromTheOriginSoTheLastDaysStayOnAPage) {
   EXPECT_EQ(PageCountFor(1990000, 2000000, 1000), 1);
 }
 
+TEST(LightcurveMapping, PanelsEdgesAndMagnitudeRows) {
+  LightcurveView view;
+  view.Magnify = 10;  // 50 days per panel
+  view.PageWidth = 100;
+  view.PageStart = 2450000;
+  view.ScaleTop = -3;
+  view.ScaleSpan = 6;
+  struct Case {
+    long double jd, magnitude;
+    int x, y;
+    bool upper;
+  } cases[] = {
+      {2450000, 0, 39, 105, true},
+      {2450050, 0, 609, 105, true},        // t = H: right edge of the upper panel
+      {2450050.25L, 0, 41, 310, false},    // just past H: left edge of the lower one
+      {2450100, 0, 609, 310, false},       // t = 2H
+      {2450010, -1.5L, 153, 60, true},     // a bright ordinary estimate keeps its value
+      {2450010, -12.0L, 153, 465, true},   // a fainter-than estimate stands at its limit
+      {2450010, 30.0L, 153, 1005, true},   // nothing clips
+  };
+  for (const Case& c : cases) {
+    const PlotPoint p = MapObservation(view, c.jd, c.magnitude);
+    EXPECT_EQ(p.x, c.x) << static_cast<double>(c.jd);
+    EXPECT_EQ(p.y, c.y) << static_cast<double>(c.magnitude);
+    EXPECT_EQ(p.upper, c.upper) << static_cast<double>(c.jd);
+  }
+}
+
 TEST(LightcurveKeys, MagnifyKeepsThePlaceOnTheTimeAxis) {
   plots_test::LoadStore({{2450010, 10}}, 2450000, 2452000);
   LightcurveView view;
