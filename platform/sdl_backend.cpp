@@ -1,0 +1,162 @@
+// The window back end's wait points, clocks and run function. Everything
+// runs on the program's own thread: each wait point handles the window's
+// events, presents the screen when it is due and then sleeps in SDL's event
+// wait, so an idle program costs next to nothing.
+#include <SDL.h>
+
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <ctime>
+#include <iostream>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/keyboard.h"
+#include "platform/printer.h"
+#include "platform/program.h"
+#include "platform/sdl_audio.h"
+#include "platform/sdl_window.h"
+
+namespace platform {
+namespace {
+
+constexpr double kIdleWaitSeconds = 0.015;  // one idle call sleeps this long unless an event comes
+
+struct {
+  std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+} run = {};
+
+double SecondsSinceStart() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - run.start).count();
+}
+
+// Handles every waiting event, rests the audio when silent and presents the
+// screen when due. Returns when the window next wants attention. Throws
+// QuitSignal once a quit is pending.
+double Service() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) sdl::HandleEvent(event);
+  sdl::RestAudioWhenSilent();
+  if (internal::QuitPending()) throw QuitSignal{};
+  return sdl::ServiceDisplay(SecondsSinceStart());
+}
+
+// Sleeps until an event arrives or the given time, whichever is first, and
+// handles the event.
+void SleepUntil(double wake_seconds) {
+  const double wait_ms = std::ceil((wake_seconds - SecondsSinceStart()) * 1000.0);
+  const int timeout_ms = wait_ms < 1.0 ? 1 : wait_ms > 1000.0 ? 1000 : static_cast<int>(wait_ms);
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, timeout_ms)) sdl::HandleEvent(event);
+}
+
+// A signal only records the wish to quit; the next wait point acts on it.
+// A second signal while the first is still pending ends the program at once,
+// for a program that is stuck where it never waits.
+void OnQuitSignal(int signal_number) {
+  if (QuitRequested()) {
+    std::signal(signal_number, SIG_DFL);
+    std::raise(signal_number);
+    return;
+  }
+  internal::RequestQuit();
+}
+
+void InstallSignalHandlers() {
+  struct sigaction action {};
+  action.sa_handler = OnQuitSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal_number, &action, nullptr);
+}
+
+void ReportNoWindow(const std::string& reason) {
+  std::cerr << "meridan: no display to open the window on (" << reason << ").\n"
+            << "To use Meridan without a window, run build/meridan-headless with a key script;\n"
+            << "the README describes it.\n";
+}
+
+}  // namespace
+
+namespace backend {
+
+void WaitForKey() {
+  for (;;) {
+    const double wake = Service();
+    if (KeyWaiting()) return;
+    SleepUntil(wake);
+  }
+}
+
+void Idle() {
+  const double wake = Service();
+  SleepUntil(std::min(wake, SecondsSinceStart() + kIdleWaitSeconds));
+}
+
+void Delay(uint32_t tenths) {
+  const double end = SecondsSinceStart() + tenths / 10.0;
+  for (;;) {
+    const double wake = Service();
+    if (SecondsSinceStart() >= end) return;
+    SleepUntil(std::min(wake, end));
+  }
+}
+
+DateTime Now() {
+  const auto now = std::chrono::system_clock::now();
+  const auto since_epoch_ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+  const std::time_t seconds = static_cast<std::time_t>(since_epoch_ms / 1000);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  DateTime t;
+  t.year = local.tm_year + 1900;
+  t.month = local.tm_mon + 1;
+  t.day = local.tm_mday;
+  t.hour = local.tm_hour;
+  t.minute = local.tm_min;
+  t.second = local.tm_sec > 59 ? 59 : local.tm_sec;  // a leap second reads as the one before
+  t.hundredths = static_cast<int>(since_epoch_ms % 1000 / 10);
+  return t;
+}
+
+double Monotonic() { return SecondsSinceStart(); }
+
+}  // namespace backend
+
+int RunWindowed(ProgramEntry program) {
+  // The quit signals are ours: they end the program through its shutdown.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    ReportNoWindow(SDL_GetError());
+    return 1;
+  }
+  std::string error;
+  if (!sdl::OpenWindow(error)) {
+    ReportNoWindow(error);
+    SDL_Quit();
+    return 1;
+  }
+  sdl::OpenAudio();
+  InstallSignalHandlers();
+  run.start = std::chrono::steady_clock::now();
+
+  int code = 0;
+  try {
+    code = program();
+  } catch (const ProgramEnded& ended) {
+    code = ended.exit_code;
+  } catch (const QuitSignal&) {
+    code = 0;  // asked to quit before the program could run its shutdown
+  }
+  backend::ToneStop();
+  PrinterFlush();
+  sdl::CloseAudio();
+  sdl::CloseWindow();
+  SDL_Quit();
+  return code;
+}
+
+}  // namespace platform
