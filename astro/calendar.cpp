@@ -29,13 +29,14 @@ const char* const MonthNames[13] = {"",    "Jan", "Feb", "Mar", "Apr", "May", "J
 // arithmetic, so a year 0 or a month or day outside its range stays finite.
 long double CalendarToJD(int year, int month, int day, int hour, int minute, int second,
                          long double zone_hours) {
-  const int y = month < 3 ? year - 1 : year;
-  const int m = month < 3 ? month + 12 : month;
-  const long double a = Int(static_cast<long double>(y) / 100.0L);
+  // Held as reals so that no field value can overflow.
+  const long double y = month < 3 ? year - 1.0L : year;
+  const long double m = month < 3 ? month + 12.0L : month;
+  const long double a = Int(y / 100.0L);
   const bool gregorian = year > 1582 || (year == 1582 && month > 10) ||
                          (year == 1582 && month == 10 && day >= 15);
   const long double b = gregorian ? 2.0L - a + Int(a / 4.0L) : 0.0L;
-  const long double c = Int(365.25L * static_cast<long double>(y)) + Int(30.6001L * static_cast<long double>(m + 1));
+  const long double c = Int(365.25L * y) + Int(30.6001L * (m + 1));
   const long double clock_days =
       (static_cast<long double>(hour) + (static_cast<long double>(minute) + static_cast<long double>(second) / 60.0L) / 60.0L) /
       24.0L;

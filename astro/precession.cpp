@@ -25,6 +25,9 @@ struct Sexagesimal {
 };
 
 Sexagesimal Split(long double amount) {
+  // The callers pass at most 24 hours or 90 degrees; anything else that is
+  // not a sensible number is shown as zero rather than overflowing.
+  if (!(amount >= 0 && amount < 1e9L)) return {0, 0, 0};
   const int64_t centiseconds = static_cast<int64_t>(std::round(amount * 360000.0L));
   return {centiseconds / 360000, centiseconds / 6000 % 60,
           static_cast<long double>(centiseconds % 6000) / 100.0L};

@@ -249,20 +249,20 @@ struct ZodiacBand {
 
 // Lower edges of the right-ascension bands, in order.
 constexpr ZodiacBand kZodiacBands[] = {
-    {0, 0, "Psc"},   //
-    {1, 37, "Ari"},  //
-    {3, 24, "Tau"},  //
-    {6, 1, "Gem"},   //
-    {8, 1, "Cnc"},   //
-    {9, 22, "Leo"},  //
-    {11, 37, "Vir"}, //
-    {14, 22, "Lib"}, //
-    {15, 55, "Sco"}, //
-    {16, 23, "Oph"}, //
-    {17, 43, "Sgr"}, //
-    {20, 7, "Cap"},  //
-    {21, 59, "Aqr"}, //
-    {23, 28, "Psc"}, //
+    {0, 0, "Psc"},
+    {1, 37, "Ari"},
+    {3, 24, "Tau"},
+    {6, 1, "Gem"},
+    {8, 1, "Cnc"},
+    {9, 22, "Leo"},
+    {11, 37, "Vir"},
+    {14, 22, "Lib"},
+    {15, 55, "Sco"},
+    {16, 23, "Oph"},
+    {17, 43, "Sgr"},
+    {20, 7, "Cap"},
+    {21, 59, "Aqr"},
+    {23, 28, "Psc"},
 };
 static_assert(sizeof kZodiacBands / sizeof kZodiacBands[0] == 14);
 

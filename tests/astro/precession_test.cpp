@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "numeric_check.h"
@@ -23,6 +24,17 @@ TEST(EpochToJD, DecimalYears) {
   };
   for (const Case& c : cases)
     astro_test::ExpectNear("EpochToJD(" + astro_test::Number(c.epoch) + ")", EpochToJD(c.epoch), c.want, 1e-9L);
+}
+
+TEST(EpochToJD, NegativeAndAbsurdEpochsStayFinite) {
+  // A negative epoch is split from the year below it: -0.5 is the middle of
+  // year -1, half a year before the epoch 0.0.
+  const long double zero = EpochToJD(0);
+  astro_test::ExpectNear("EpochToJD(0) - EpochToJD(-0.5), days", zero - EpochToJD(-0.5L), 184, 1.5L);
+  for (long double epoch : {-1e30L, 1e30L, -70000.25L})
+    EXPECT_TRUE(std::isfinite(EpochToJD(epoch))) << astro_test::Number(epoch);
+  const std::string text = PrecessCoordinates(1e30L, -1e30L, 1e30L, 0, 0, 1e30L, 0, 0, 1e30L, 0);
+  EXPECT_EQ(text.size(), 26u) << text;
 }
 
 struct PrecessCase {
