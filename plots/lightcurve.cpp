@@ -11,6 +11,7 @@
 #include "observations/star_query.h"
 #include "observations/store.h"
 #include "platform/graphics.h"
+#include "platform/program.h"
 #include "plots/lightcurve_tools.h"
 #include "plots/plot_frame.h"
 #include "shell/config.h"
@@ -279,11 +280,16 @@ void LightcurveScreen() {
   StartGraphics();
   if (WindowsPrecautionNeeded()) WindowsPrecaution();
   g::SetBkColor(0);
-  for (;;) {
-    DrawLightcurvePage(view);
-    const uint8_t ch = ReadKey();
-    const uint8_t scan = ch == 0 ? ReadKey() : 0;
-    if (!LightcurveKey(view, ch, scan)) break;
+  try {
+    for (;;) {
+      DrawLightcurvePage(view);
+      const uint8_t ch = ReadKey();
+      const uint8_t scan = ch == 0 ? ReadKey() : 0;
+      if (!LightcurveKey(view, ch, scan)) break;
+    }
+  } catch (const platform::QuitSignal&) {
+    LeaveGraphics();  // the shutdown writes on the text console
+    throw;
   }
   LeaveGraphics();
 }
