@@ -93,7 +93,7 @@ DateTime VirtualNow() {
 
 std::string ClockText() {
   const DateTime t = VirtualNow();
-  char text[40];
+  char text[96];  // room for any int fields, so the text is never cut
   std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%02d", t.year, t.month, t.day, t.hour,
                 t.minute, t.second, t.hundredths);
   return text;

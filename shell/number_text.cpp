@@ -153,7 +153,10 @@ std::string RealText(long double value, int width, int decimals) {
   for (int k = 0; k < decimals && std::isfinite(unit_scale); ++k) unit_scale *= 10;
   if (magnitude == 0 || magnitude * unit_scale < 0.4L) {
     digits = "0";
-    if (decimals > 0) digits += "." + std::string(static_cast<size_t>(decimals), '0');
+    if (decimals > 0) {
+      digits += '.';
+      digits.append(static_cast<size_t>(decimals), '0');
+    }
   } else if (!ScaledDigits(magnitude, decimals, digits)) {
     // A value whose lowest mantissa bit is 2^-k has exactly k fraction digits.
     const int fraction_bits = kMantissaBits - 1 - std::ilogb(magnitude);

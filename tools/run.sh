@@ -4,6 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/deps.sh
 meridan_install_missing
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DMERIDAN_TESTS=OFF >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMERIDAN_TESTS=OFF >/dev/null
 cmake --build build -j"$(nproc)"
 exec build/meridan
