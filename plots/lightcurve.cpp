@@ -25,6 +25,11 @@ namespace {
 constexpr long double kFirstOrigin = 2000000.0L;
 constexpr const char* kTag = "lightcurve";
 
+// The screen state of the current visit.
+static struct {
+  LightcurveView view;
+} state = {};
+
 int32_t ClampToInt32(long double value) {
   if (!(value > static_cast<long double>(std::numeric_limits<int32_t>::min()))) return std::numeric_limits<int32_t>::min();
   if (value > static_cast<long double>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
@@ -274,7 +279,7 @@ bool LightcurveKey(LightcurveView& view, uint8_t ch, uint8_t scan) {
 }
 
 void LightcurveScreen() {
-  static LightcurveView view;
+  LightcurveView& view = state.view;
   EnterLightcurve(view);
   ResetLightcurveTools();
   StartGraphics();
