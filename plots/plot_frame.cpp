@@ -45,7 +45,7 @@ int16_t ScreenCoordinate(long double value) {
 }
 
 void StartGraphicsWith(int (*open_graphics)()) {
-  // The drawing device is part of the program, so there is no driver to
+  // The drawing device is built into the program, so there is no driver to
   // register; only the start itself can fail.
   const int code = open_graphics();
   if (code == g::kGraphicsOk) return;
