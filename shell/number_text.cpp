@@ -1,9 +1,10 @@
 // The number texts and the number-reading rule shared by every module.
 //
-// Fixed-point and exponent texts are rounded on the exact decimal expansion
-// of the value: printf is asked for as many digits as the binary value has,
-// so it never rounds itself, and the digit string is then rounded here with
-// halves going away from zero.
+// Fixed-point and exponent texts are rounded on the exact value, halves
+// going away from zero. Fixed point up to 19 decimals is computed exactly in
+// 128-bit integers; otherwise printf is asked for as many digits as the
+// binary value has, so it never rounds itself, and the digit string is
+// rounded here.
 #include "shell/number_text.h"
 
 #include <algorithm>
