@@ -83,7 +83,10 @@ void LoadConfigInto(ConfigRecord& config) {
   TakeInteger(line1, 1, 255, config.PrinterType);
   const auto line2 = Words(lines[1]);
   TakeReal(line2, 0, -24, 24, config.TimeZone);
-  TakeReal(line2, 1, -kPi / 2, kPi / 2, config.Latitude);
+  // The setup screen takes latitudes as typed, up to 255 degrees and 255
+  // minutes, and the pole itself is saved a hair beyond pi/2: the file must
+  // load back whatever the program saved, so latitude has longitude's range.
+  TakeReal(line2, 1, -2 * kPi, 2 * kPi, config.Latitude);
   TakeReal(line2, 2, -2 * kPi, 2 * kPi, config.Longitude);
   TakeFlags(lines[2], config);
   const auto line4 = Words(lines[3]);

@@ -20,6 +20,8 @@ static struct {
 // Whether a driver answers the installation check. There is none here.
 bool DriverInstalled() { return false; }
 
+bool DriverReady();
+
 }  // namespace
 
 bool XmsPresent() {
@@ -28,9 +30,11 @@ bool XmsPresent() {
   return state.driver_known;
 }
 
+namespace {
 // Every driver call first needs a driver. None is ever found on this host,
 // so each of them fails before calling anything and XmsError stays 0.
 bool DriverReady() { return state.driver_known || XmsPresent(); }
+}  // namespace
 
 uint16_t XmsFreeKb() {
   state.error = 0;

@@ -112,6 +112,19 @@ TEST(SpineStartUp, StartLinesThenMenuThenShutdownWithDefaults) {
   EXPECT_EQ(runner::ReadFile(run.dir + "/MERIDAN.$04"), "kept");
 }
 
+TEST(SpineStartUp, FirstDrawingWithoutSettingsFileShowsTheNoticeInsteadOfTheSettingsLine) {
+  // WAIT 35 lets the three-second start-up pause pass; the dump is the
+  // first menu drawing, made while no MERIDAN.CFG exists.
+  const auto run = runner::RunScript("WAIT 35\nSCREEN menu\nALT-X\n", {}, "2000-01-01T21:29:57");
+  EXPECT_EQ(run.exit_code, 0) << run.stderr_text;
+  ExpectedScreen menu = MenuScreen();
+  menu.Put(1, 25, std::string(80, ' '), 0x7E);  // row 25 stays as cleared, in yellow on grey
+  menu.Put(11, 22, "MERIDAN.CFG not found; using DEFAULT values...", 0x7F);
+  PutClock(menu, "(UT + 9.5", "2000 Jan 01  21:30:00", "2451545.0000");
+  ExpectScreen(run, "menu", menu);
+  EXPECT_EQ(runner::ReadFile(run.dir + "/MERIDAN.CFG"), kDefaultCfg);
+}
+
 TEST(SpineMenu, ClockLineForEachTimeZone) {
   const struct {
     const char *zone, *clock, *label, *date_time, *jd;

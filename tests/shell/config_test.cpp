@@ -119,9 +119,9 @@ TEST(ConfigFile, DamagedFilesLoadWhatTheyCanAndTakeDefaultsForTheRest) {
        [](ConfigRecord& c) { c.LastDataFile = "LAST.DBF"; }},
       {"binary junk", std::string("\x01\x02\xff\x00\x1a more", 10), [](ConfigRecord&) {}},
       {"infinite real", "1 24\r\n1e99999 0 0\r\n", [](ConfigRecord& c) { c.Latitude = 0, c.Longitude = 0; }},
-      {"reals out of range", "1 24\r\n24.5 1.6 6.3\r\nYNCYY\r\n0  25\r\n", [](ConfigRecord&) {}},
-      {"reals at their limits", "1 24\r\n-24 -1.57 -6.28\r\nYNCYY\r\n-0.5  25\r\n",
-       [](ConfigRecord& c) { c.TimeZone = -24, c.Latitude = -1.57L, c.Longitude = -6.28L; }},
+      {"reals out of range", "1 24\r\n24.5 -6.3 6.3\r\nYNCYY\r\n0  25\r\n", [](ConfigRecord&) {}},
+      {"reals at their limits", "1 24\r\n-24 6.28 -6.28\r\nYNCYY\r\n-0.5  25\r\n",
+       [](ConfigRecord& c) { c.TimeZone = -24, c.Latitude = 6.28L, c.Longitude = -6.28L; }},
   };
   for (const Case& c : cases) {
     Session session;
@@ -132,6 +132,30 @@ TEST(ConfigFile, DamagedFilesLoadWhatTheyCanAndTakeDefaultsForTheRest) {
     got.PrinterPort = 9;
     LoadConfigInto(got);
     ExpectSameRecord(got, want, c.label);
+  }
+}
+
+TEST(ConfigFile, SitesTheSetupScreenCanStoreLoadBack) {
+  // The setup screen stores degrees and minutes as typed (each up to 255);
+  // the pole is written one rounding step beyond pi/2.
+  constexpr long double kDegree = 3.14159265358979323846L / 180;
+  const struct {
+    const char* label;
+    long double latitude, longitude;
+  } cases[] = {
+      {"south pole", -90 * kDegree, -138.5L * kDegree},
+      {"north pole", 90 * kDegree, 74 * kDegree},
+      {"largest entries", (255 + 255 / 60.0L) * kDegree, -(255 + 255 / 60.0L) * kDegree},
+  };
+  for (const auto& c : cases) {
+    Session session;
+    SetDefaultConfig();
+    ProgramConfig.Latitude = c.latitude;
+    ProgramConfig.Longitude = c.longitude;
+    ASSERT_TRUE(SaveConfig());
+    LoadConfig();
+    EXPECT_LE(fabsl(ProgramConfig.Latitude - c.latitude), 1e-14L) << c.label;
+    EXPECT_LE(fabsl(ProgramConfig.Longitude - c.longitude), 1e-14L) << c.label;
   }
 }
 

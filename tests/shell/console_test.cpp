@@ -319,7 +319,11 @@ TEST(Files, TextFilePositionAndSizeFollowTheReading) {
   Session session;
   runner::WriteFile(session.Path("obs.txt"), "first\r\nsecond\r\n");
   platform::TextFile file;
-  EXPECT_EQ(TextFilePos(file), 0);  // not open
+  EXPECT_EQ(TextFilePos(file), 0);  // not open: 0 and "file not open for input"
+  EXPECT_EQ(file.io_error, 104);
+  file.io_error = 0;
+  EXPECT_EQ(TextFileSize(file), 0);
+  EXPECT_EQ(file.io_error, 104);
   ASSERT_TRUE(platform::OpenTextFile(file, "OBS.TXT"));
   std::string_view line;
   ASSERT_TRUE(platform::ReadTextLine(file, line));

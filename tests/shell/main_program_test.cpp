@@ -100,6 +100,45 @@ TEST(MainLoop, DispatchesKeysWithTheGuardsInOrder) {
             "   period analysis has overwritten observations in memory...");
 }
 
+// Seconds of the day of a tones.log line ("YYYY-MM-DDThh:mm:ss.hh freq tenths").
+double ToneSeconds(const std::string& line) {
+  return std::stoi(line.substr(11, 2)) * 3600 + std::stoi(line.substr(14, 2)) * 60 + std::stod(line.substr(17, 5));
+}
+
+TEST(MainLoop, RefusalsStandAtTheirPlacesAndPauseTheirOwnTime) {
+  // F3 and F6 without magnitudes, then, after a DFT, F4 and F5.
+  Session session("F3\nSCREEN nomag\nF6\nF2\nF7\nF4\nSCREEN analysis\nF5\nALT-X\n");
+  SetDefaultConfig();
+  ASSERT_TRUE(SaveConfig());  // no missing-file notice on row 22
+  InstallStandIns();
+  EXPECT_EQ(MeridanProgram(), 0);
+
+  const struct {
+    const char* screen;
+    int first, last;  // columns of the message on row 22
+  } places[] = {{"nomag", 15, 54}, {"analysis", 1, 60}};
+  for (const auto& p : places) {
+    const auto attr = runner::ReadLines(session.Path(std::string(p.screen) + ".attr"));
+    ASSERT_EQ(attr.size(), 25u) << p.screen;
+    EXPECT_EQ(runner::AttrAt(attr, p.first, 22), 0x0C) << p.screen;  // light red on black
+    EXPECT_EQ(runner::AttrAt(attr, p.last, 22), 0x0C) << p.screen;
+    EXPECT_EQ(runner::AttrAt(attr, p.last + 1, 22), 0x70) << p.screen;  // the menu's line goes on
+    if (p.first > 1) {
+      EXPECT_EQ(runner::AttrAt(attr, p.first - 1, 22), 0x70) << p.screen;
+    }
+  }
+  // Each refusal: one tenth of tone, then its pause, then the menu takes
+  // the next key within a few idle steps.
+  const auto tones = session.Tones();
+  ASSERT_EQ(tones.size(), 4u);
+  const double no_magnitudes_gap = ToneSeconds(tones[1]) - ToneSeconds(tones[0]);
+  const double analysis_gap = ToneSeconds(tones[3]) - ToneSeconds(tones[2]);
+  EXPECT_GE(no_magnitudes_gap, 2.6 - 1e-6);
+  EXPECT_LT(no_magnitudes_gap, 2.65);
+  EXPECT_GE(analysis_gap, 3.1 - 1e-6);
+  EXPECT_LT(analysis_gap, 3.15);
+}
+
 TEST(MainLoop, ClosingTheWindowRunsTheOrderlyShutdown) {
   Session session("F1\n");
   InstallStandIns();
