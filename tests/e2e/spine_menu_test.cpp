@@ -122,6 +122,16 @@ TEST(SpineStartUp, FirstDrawingWithoutSettingsFileShowsTheNoticeInsteadOfTheSett
   menu.Put(11, 22, "MERIDAN.CFG not found; using DEFAULT values...", 0x7F);
   PutClock(menu, "(UT + 9.5", "2000 Jan 01  21:30:00", "2451545.0000");
   ExpectScreen(run, "menu", menu);
+  // The reading module's rows: no reread line, and the status line's
+  // visible part (its trailing blanks take whatever colour it cleared in).
+  const auto text = runner::ScreenText(run, "menu");
+  const auto attr = runner::ScreenAttr(run, "menu");
+  ASSERT_EQ(text.size(), 25u);
+  ASSERT_EQ(attr.size(), 25u);
+  EXPECT_EQ(text[15], std::string(80, ' '));
+  EXPECT_EQ(text[23], "Star :  ** no observations in memory **" + std::string(41, ' '));
+  for (int column = 1; column <= 39; ++column)
+    EXPECT_EQ(runner::AttrAt(attr, column, 24), column <= 7 ? 0x71 : 0x79) << "column " << column;
   EXPECT_EQ(runner::ReadFile(run.dir + "/MERIDAN.CFG"), kDefaultCfg);
 }
 
