@@ -231,6 +231,133 @@ TEST(ReadingRun, CtrlF2RereadsTheLastFileAndErasesTheTimings) {
   EXPECT_FALSE(runner::Exists(dir + "/MERIDAN.$00"));
 }
 
+// A prompt or an answer: its text from (column, row) and the colour of its
+// cells; -1 where the colour is left open.
+struct Placed {
+  const char* screen;
+  int column, row;
+  const char* text;
+  int attr;
+};
+
+void ExpectPlaced(const runner::Result& run, const Placed& p) {
+  SCOPED_TRACE(std::string(p.screen) + ": " + p.text);
+  const auto text = runner::ScreenText(run, p.screen);
+  const auto attr = runner::ScreenAttr(run, p.screen);
+  if (p.attr >= 0) {
+    ExpectCells(text, attr, p.column, p.row, p.text, p.attr);
+  } else {
+    ASSERT_GE(text.size(), static_cast<size_t>(p.row));
+    EXPECT_EQ(Columns(text[p.row - 1], p.column, static_cast<int>(std::string(p.text).size())),
+              p.text);
+  }
+}
+
+TEST(ReadingRun, PromptsAndAnswersStandAtTheirPlaces) {
+  // The UT forms and the coordinates, with heliocentric times.
+  {
+    const RunDir run_dir;
+    const runner::Result run = runner::RunScriptIn(
+        run_dir.path,
+        "F2\nLINE SSCYG8.TXT\nDOWN\nENTER\nLINE ss cyg\nLINE U\nLINE 2007 11 4\n"
+            "LINE 2007 11 5\nLINE 21\nLINE 42\nLINE +\nLINE 43\nTYPE 35\nSCREEN dec\nENTER\n"
+            "SCREEN report\nLINE Y\nLINE U\nLINE 2007 11 4\nLINE 2007 11 5\nLINE 11\nTYPE 13\n"
+            "SCREEN limits\nENTER\nALT-X\n",
+        {{"SSCYG8.TXT", Fixture("SSCYG8.TXT")}, {"MERIDAN.CFG", Settings('Y')}});
+    ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
+    const Placed placed[] = {
+        {"dec", 5, 16, "Dec minutes (0-59) ? ", kWhiteOnGrey},
+        {"dec", 26, 16, "35", kYellowOnGrey},
+        {"report", 1, 10, "From UT ? ", kWhiteOnGrey},
+        {"report", 20, 10, "year ", kWhiteOnGrey},
+        {"report", 25, 10, "2007 11 4", kYellowOnGrey},
+        {"report", 35, 10, "month (1-12) ", kWhiteOnGrey},
+        {"report", 55, 10, "day ", kWhiteOnGrey},
+        {"report", 11, 11, "to UT ? ", kWhiteOnGrey},
+        {"report", 20, 11, "year ", kWhiteOnGrey},
+        {"report", 25, 11, "2007 11 5", kYellowOnGrey},
+        {"report", 35, 11, "month (1-12) ", kWhiteOnGrey},
+        {"report", 55, 11, "day ", kWhiteOnGrey},
+        {"limits", 1, 22, "Time limits in JD or UT (J/U) ? U", -1},
+        {"limits", 1, 23, "New latest UT ? ", -1},
+        {"limits", 25, 23, "year 2007 11 5", -1},
+        {"limits", 40, 23, "month (1-12) ", -1},
+        {"limits", 60, 23, "day ", -1},
+        {"limits", 1, 21, "Lightcurve magnitude limits :  brightest ? ", kWhiteOnGrey},
+        {"limits", 44, 21, "11", kYellowOnGrey},
+        {"limits", 50, 21, "faintest ? ", kWhiteOnGrey},
+        {"limits", 61, 21, "13", kYellowOnGrey},
+    };
+    for (const Placed& p : placed) ExpectPlaced(run, p);
+  }
+  // The JD forms.
+  {
+    const RunDir run_dir;
+    const runner::Result run = runner::RunScriptIn(
+        run_dir.path,
+        ReadScript("SSCYG8.TXT", "ss cyg", "2454000", "2455000") +
+            "LINE Y\nLINE J\nLINE 2454409.1\nLINE 2454409.2\nSCREEN limits\nLINE 11\nLINE 13\n"
+            "ALT-X\n",
+        {{"SSCYG8.TXT", Fixture("SSCYG8.TXT")}, {"MERIDAN.CFG", Settings('N')}});
+    ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
+    const Placed placed[] = {
+        {"limits", 1, 10, "From Julian Day : ", kWhiteOnGrey},
+        {"limits", 19, 10, "2454000", kYellowOnGrey},
+        {"limits", 30, 10, "to Julian Day : ", kWhiteOnGrey},
+        {"limits", 46, 10, "2455000", kYellowOnGrey},
+        {"limits", 1, 23, "New earliest JD ? 2454409.1", -1},
+        {"limits", 30, 23, "latest JD ? 2454409.2", -1},
+    };
+    for (const Placed& p : placed) ExpectPlaced(run, p);
+  }
+}
+
+// A dBASE III table with a 321-byte header that names 47-byte records while
+// its records are 69 bytes long: the header length alone chooses the layout.
+std::string NovaTable() {
+  std::string table(321, ' ');
+  table[0] = 3;
+  table[8] = static_cast<char>(321 & 0xFF);
+  table[9] = static_cast<char>(321 >> 8);
+  table[10] = 47;
+  table[11] = 0;
+  // Observer (with the deletion flag), 8 + 1 skipped, star, 1 skipped, JD,
+  // magnitude, 23 skipped, the mark.
+  const auto record = [](const char* observer, const char* star, const char* jd, const char* mag,
+                         char mark) {
+    std::string r = observer + std::string(9, ' ') + star + " " + jd + mag + std::string(23, ' ');
+    r += mark;
+    return r;
+  };
+  table += record(" ABCD", "NV CYG 1975 ", "2442653.5000", "  1.80", 'V');
+  table += record(" EFGH", "NV CYG 1976 ", "2442653.7500", "  2.10", 'V');
+  table += record("*IJKL", "NV CYG 1975 ", "2442654.2500", "  2.40", ':');
+  table += '\x1A';
+  return table;
+}
+
+TEST(ReadingRun, NovaNameIsSearchedShortAndReportedAsTyped) {
+  const RunDir run_dir;
+  const runner::Result run = runner::RunScriptIn(
+      run_dir.path,
+      ReadScript("NOVA.DBF", "nova cyg 1975", "2442000", "2443000") +
+          "SCREEN report\nLINE N\nF8\nSCREEN menu\nALT-X\n",
+      {{"NOVA.DBF", NovaTable()}, {"MERIDAN.CFG", Settings('N')}});
+  ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
+  const auto text = runner::ScreenText(run, "report");
+  const auto attr = runner::ScreenAttr(run, "report");
+  ExpectCells(text, attr, 3, 14, "      2 matching observations of NOVA CYG 1975 found.",
+              kYellowOnGrey);
+  ExpectCells(text, attr, 20, 16, "Earliest -  JD 2442653.5000   (1975 Aug 29 00:00 UT)",
+              kBlackOnGrey);
+  ExpectCells(text, attr, 20, 17, "  Latest -  JD 2442654.2500   (1975 Aug 29 18:00 UT)",
+              kBlackOnGrey);
+  ExpectCells(text, attr, 10, 19, "Brightest -   1.80   Faintest -   2.40", kBlackOnGrey);
+  const auto menu = runner::ScreenText(run, "menu");
+  const std::string status = "Star : NOVA CYG 1975  JD range 2442000 - 2443000       2 observations";
+  EXPECT_EQ(Columns(menu[23], 1, static_cast<int>(status.size())), status);
+}
+
 TEST(ReadingRun, EmptyLastDataFileOffersNoReread) {
   const RunDir run_dir;
   const runner::Result run = runner::RunScriptIn(run_dir.path, "F8\nSCREEN menu\nCTRL-F2\nSCREEN still\nALT-X\n",
