@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdlib>
 #include <ctime>
 #include <iostream>
 #include <string>
@@ -71,6 +72,19 @@ void InstallSignalHandlers() {
   for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal_number, &action, nullptr);
 }
 
+// SDL falls back to drivers that draw into memory when no display answers;
+// a window nobody can see is no display. Empty when the video driver shows
+// a screen, or when the user chose the driver through SDL_VIDEODRIVER.
+std::string WithoutScreen() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string name = driver != nullptr ? driver : "";
+  if (name != "offscreen" && name != "dummy") return {};
+  if (const char* chosen = std::getenv("SDL_VIDEODRIVER"); chosen != nullptr && *chosen != '\0') return {};
+  if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
+    return "neither DISPLAY nor WAYLAND_DISPLAY is set";
+  return "SDL found no display, only its " + name + " video driver";
+}
+
 void ReportNoWindow(const std::string& reason) {
   std::cerr << "meridan: no display to open the window on (" << reason << ").\n"
             << "To use Meridan without a window, run build/meridan-headless with a key script;\n"
@@ -131,6 +145,11 @@ int RunWindowed(ProgramEntry program) {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     ReportNoWindow(SDL_GetError());
+    return 1;
+  }
+  if (const std::string reason = WithoutScreen(); !reason.empty()) {
+    ReportNoWindow(reason);
+    SDL_Quit();
     return 1;
   }
   std::string error;

@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# Smoke test of the window program under a virtual X display (Xvfb): the
+# main menu appears in a 1280 x 960 window, F3 and a typed "a" each bring
+# the no-magnitudes refusal, the menu's idle CPU use stays under a limit, a
+# resized window keeps the screen at a whole scale and centred,
+# ALT-X and SIGTERM both end through the shutdown (temporary file erased,
+# settings saved, exit code 0), and without a display the program says so
+# and exits with code 1.
+#
+#   tools/sdl_smoke.sh [PROGRAM] [SCREENSHOT]
+#
+# PROGRAM defaults to build/meridan. SCREENSHOT, when given, receives the
+# main menu as a PNG. MERIDAN_IDLE_CPU_LIMIT sets the limit in percent of
+# one core (default 2).
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+program="$(realpath "${1:-$root/build/meridan}")"
+screenshot="${2:-}"
+[ -n "$screenshot" ] && screenshot="$(realpath -m "$screenshot")"
+limit="${MERIDAN_IDLE_CPU_LIMIT:-2}"
+
+fail() {
+  echo "sdl_smoke: FAIL: $*" >&2
+  exit 1
+}
+
+if [ "${MERIDAN_SMOKE_INSIDE:-}" != 1 ]; then
+  . "$root/tools/deps.sh"
+  meridan_install_missing xvfb xauth imagemagick xdotool
+  [ -x "$program" ] || fail "no program at $program (build it first)"
+
+  # Without a display: a message that points to the headless runner, exit 1.
+  # Run in a scratch directory: a program that wrongly started would write
+  # its settings file there.
+  scratch="$(mktemp -d)"
+  set +e
+  message="$(cd "$scratch" && timeout 20 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$program" 2>&1 >/dev/null)"
+  code=$?
+  set -e
+  rm -rf "$scratch"
+  [ "$code" -eq 1 ] || fail "without a display the exit code is $code, not 1"
+  grep -q "no display" <<<"$message" || fail "without a display the message does not say so: $message"
+  grep -q "meridan-headless" <<<"$message" || fail "the no-display message does not name meridan-headless"
+  echo "sdl_smoke: no display: exit 1 with: $(grep -m1 "^meridan:" <<<"$message")"
+
+  export MERIDAN_SMOKE_INSIDE=1
+  exec xvfb-run -a -s "-screen 0 1920x1200x24" bash "$0" "$program" "$screenshot"
+fi
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"  # the X and D-Bus libraries keep some memory at exit
+
+# Colour of a window pixel as RRGGBB.
+pixel() { convert "$1" -format "%[hex:u.p{$2,$3}]" info:; }
+# At scale 2 with text mode letterboxed 80 pixels down: the top left pixel
+# of the cell at (column, row), one pixel in.
+cell_x() { echo $(( ($1 - 1) * 16 + 1 )); }
+cell_y() { echo $(( 80 + ($1 - 1) * 32 + 1 )); }
+# How many pixels of text row $2 have the colour $3 (RRGGBB).
+row_colour_count() {
+  convert "$1" -crop "1280x32+0+$(( 80 + ($2 - 1) * 32 ))" +repage -format %c histogram:info:- |
+    awk -v c="#$3" 'toupper($0) ~ c { sub(":", "", $1); n += $1 } END { print n + 0 }'
+}
+
+start_program() {
+  "$program" 2>"$work/stderr.log" &
+  pid=$!
+  wid="$(timeout 15 xdotool search --sync --name '^Meridan$' | head -1)" || fail "no window appeared"
+}
+
+# Waits for the program to end; the exit code must be 0.
+expect_clean_end() {
+  local code=0
+  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null && fail "$1: the program did not end"
+  wait "$pid" || code=$?
+  [ "$code" -eq 0 ] || fail "$1: exit code $code; stderr: $(cat "$work/stderr.log")"
+  [ ! -e 'MERIDAN.$00' ] || fail "$1: the temporary file MERIDAN.\$00 was not erased"
+  [ -s MERIDAN.CFG ] || fail "$1: MERIDAN.CFG was not saved"
+}
+
+# The first run: menu, refusals, idle CPU, ALT-X.
+touch 'MERIDAN.$00'
+start_program
+sleep 5  # the start-up lines and their 3-second pause
+import -window "$wid" menu.png
+size="$(identify -format '%wx%h' menu.png)"
+[ "$size" = 1280x960 ] || fail "the window is $size, not 1280x960"
+[ "$(pixel menu.png 10 10)" = 000000 ] || fail "no black bar above the text screen"
+[ "$(pixel menu.png "$(cell_x 40)" "$(cell_y 18)")" = AAAAAA ] || fail "the menu's light grey background is missing"
+[ "$(pixel menu.png "$(cell_x 15)" "$(cell_y 22)")" = AAAAAA ] || fail "row 22 is not the menu's"
+
+ticks_per_second="$(getconf CLK_TCK)"
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+before="$(cpu_ticks)"
+sleep 10
+after="$(cpu_ticks)"
+percent="$(awk -v t=$((after - before)) -v hz="$ticks_per_second" 'BEGIN { printf "%.1f", t * 100 / (hz * 10) }')"
+echo "sdl_smoke: idle CPU of the main menu: $percent % of one core over 10 s"
+awk -v p="$percent" -v l="$limit" 'BEGIN { exit !(p < l) }' || fail "idle CPU $percent % is not under $limit %"
+
+for key in F3 a; do  # an extended key and a typed character (acts as F7)
+  xdotool key --window "$wid" "$key"
+  sleep 0.8
+  import -window "$wid" refusal.png
+  [ "$(pixel refusal.png "$(cell_x 15)" "$(cell_y 22)")" = 000000 ] || fail "$key brought no refusal on row 22"
+  red_pixels="$(row_colour_count refusal.png 22 FF5555)"
+  [ "$red_pixels" -gt 100 ] || fail "$key: no light red refusal text on row 22"
+  sleep 3  # the refusal's pause, then the menu again
+done
+echo "sdl_smoke: F3 and a typed 'a' show the refusal"
+
+xdotool key --window "$wid" alt+x
+expect_clean_end "ALT-X"
+echo "sdl_smoke: ALT-X ends with exit code 0, temporary file erased, settings saved"
+
+# The second run, with the settings file of the first: the menu shows the
+# settings line (the screenshot), the screen stays whole and centred when the
+# window is resized, and SIGTERM runs the same shutdown.
+touch 'MERIDAN.$00'
+start_program
+sleep 5
+import -window "$wid" menu.png
+[ -n "$screenshot" ] && cp menu.png "$screenshot"
+# A resized window: the text screen at the largest whole scale that fits,
+# its top left pixel at (x, y), black bars around it.
+check_fit() {
+  local width=$1 height=$2 x=$3 y=$4
+  xdotool windowsize "$wid" "$width" "$height"
+  sleep 1
+  import -window "$wid" resized.png
+  [ "$(identify -format '%wx%h' resized.png)" = "${width}x${height}" ] || fail "the window did not resize to ${width}x${height}"
+  [ "$(pixel resized.png $((x + 1)) $((y + 1)))" = AAAAAA ] || fail "at ${width}x${height} the screen does not start at ($x, $y)"
+  [ "$(pixel resized.png $((x - 2)) $((y + 1)))" = 000000 ] || fail "at ${width}x${height} no black bar on the left"
+  [ "$(pixel resized.png $((x + 1)) $((y - 2)))" = 000000 ] || fail "at ${width}x${height} no black bar above"
+}
+check_fit 1500 1000 110 100  # 2x still fits: 1280 x 800
+check_fit 1000 700 180 150   # only 1x fits: 640 x 400
+echo "sdl_smoke: a resized window shows the screen at 2x or 1x, centred"
+rm -f MERIDAN.CFG  # the shutdown must save it again
+kill -TERM "$pid"
+expect_clean_end "SIGTERM"
+echo "sdl_smoke: SIGTERM ends with exit code 0, temporary file erased, settings saved"
+echo "sdl_smoke: all checks passed"
