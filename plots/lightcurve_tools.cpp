@@ -319,15 +319,12 @@ void DrawIdentification(const LightcurveView& view, const ObsRecord& r) {
   g::SetTextJustify(g::HorizJustify::Left, g::VertJustify::Bottom);
   g::SetColor(g::GetBkColor());
   g::OutTextXY(339, 425, std::string(39, static_cast<char>(kFullBlock)));
-  if (!view.IdentifyOn) return;
-  if (Drawn(r)) {
-    g::SetLineStyle(g::LineStyle::Solid, 0, g::kNormalWidth);
-    DrawMarker(MapObservation(view, r.ObsJD, r.Magnitude), Colour::LightBlue);
-    g::Circle(332, 421, 3);
-  }
-  // The text also names an observation without a magnitude (" ??"), such
-  // as one just ignored.
-  g::SetColor(Colour::LightBlue);
+  // An observation that is not drawn (no magnitude, or a hidden
+  // fainter-than estimate) is neither marked nor named: the line stays clear.
+  if (!view.IdentifyOn || !Drawn(r)) return;
+  g::SetLineStyle(g::LineStyle::Solid, 0, g::kNormalWidth);
+  DrawMarker(MapObservation(view, r.ObsJD, r.Magnitude), Colour::LightBlue);
+  g::Circle(332, 421, 3);
   g::OutTextXY(339, 425, IdentificationText(r));
 }
 

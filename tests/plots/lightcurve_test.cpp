@@ -250,7 +250,8 @@ TEST_F(LightcurvePage, BordersGridAndLabelsAtMagnificationOne) {
 }
 
 TEST_F(LightcurvePage, IdentificationOfAnEstimateAndOfAFainterThanEstimate) {
-  const std::string dir = plots_test::RunInDir("SHOT first\nRIGHT\nSHOT negative\nESC\n", LightcurveScreen);
+  const std::string dir =
+      plots_test::RunInDir("SHOT first\nRIGHT\nSHOT negative\nF8\nSHOT hidden\nESC\n", LightcurveScreen);
   const runner::PaletteImage first = plots_test::Shot(dir, "first");
   std::string why;
   EXPECT_TRUE(HasText(first, 339, 425, "= JD 2450110.0000  10.30 v  KTS", 9, Anchor::LeftBottom, &why)) << why;
@@ -265,6 +266,12 @@ TEST_F(LightcurvePage, IdentificationOfAnEstimateAndOfAFainterThanEstimate) {
   EXPECT_EQ(negative.At(164, 190), 0);
   EXPECT_EQ(Observations()[1].Selected, 1);
   EXPECT_EQ(Observations()[0].Selected, 0);
+
+  // With negatives hidden the selected fainter-than estimate is not drawn:
+  // no marker and no text.
+  const runner::PaletteImage hidden = plots_test::Shot(dir, "hidden");
+  EXPECT_EQ(plots_test::PixelsNot(hidden, 328, 415, 639, 426, 0), 0);
+  EXPECT_EQ(plots_test::PixelsNot(hidden, 320, 146, 328, 154, 0), 0);
 }
 
 TEST(LightcurveThousandfold, DecimalLabelsAndTwoDateLabels) {
@@ -293,6 +300,54 @@ TEST(LightcurveThousandfold, DecimalLabelsAndTwoDateLabels) {
   // 8 to 13 in the automatic scale (range 3 + 2).
   EXPECT_TRUE(HasText(image, 16, 15, " 8.0", 7, Anchor::Centre, &why)) << why;
   EXPECT_TRUE(HasText(image, 16, 195, "13.0", 7, Anchor::Centre, &why)) << why;
+}
+
+}  // namespace
+
+namespace {
+
+bool MagnitudeDotOf4(int x, int y) { return GridDot(x, y, 4); }
+
+// Ten- and hundredfold pages from JD 2450000: integer time labels in steps
+// of 100 div Magnify days, dates at all four panel edges; F7 takes the dates
+// away and leaves the borders whole.
+TEST(LightcurveMagnified, TimeLabelsAndDatesAtTenAndHundredfold) {
+  struct Case {
+    long double jd_end;
+    int step_days;
+    const char* inner_date;  // PageStart + 500 div Magnify
+    const char* end_date;    // PageStart + 1000 div Magnify
+  } cases[] = {
+      {2450500, 10, "1995 Nov 28", "1996 Jan 17"},
+      {2450050, 1, "1995 Oct 14", "1995 Oct 19"},
+  };
+  const int columns[] = {39, 153, 267, 381, 495, 609};
+  for (const Case& c : cases) {
+    plots_test::DefaultSettings();
+    plots_test::LoadStore({{2450001, 10.0L}, {2450002, 12.5L}}, 2450000, c.jd_end);
+    const std::string dir = plots_test::RunInDir("SHOT page\nF7\nSHOT nodates\nESC\n", LightcurveScreen);
+    const runner::PaletteImage image = plots_test::Shot(dir, "page");
+    ASSERT_EQ(image.width, 640);
+    std::string why;
+    for (int i = 0; i <= 5; ++i) {
+      EXPECT_TRUE(HasText(image, columns[i], 205, std::to_string(2450000 + c.step_days * i), 7, Anchor::Centre, &why))
+          << why;
+      EXPECT_TRUE(
+          HasText(image, columns[i], 410, std::to_string(2450000 + c.step_days * (i + 5)), 7, Anchor::Centre, &why))
+          << why;
+    }
+    EXPECT_TRUE(HasText(image, 39, 105, "1995 Oct 09", 7, Anchor::VerticalCentre, &why, MagnitudeDotOf4)) << why;
+    EXPECT_TRUE(HasText(image, 609, 105, c.inner_date, 7, Anchor::VerticalCentre, &why, MagnitudeDotOf4)) << why;
+    EXPECT_TRUE(HasText(image, 39, 310, c.inner_date, 7, Anchor::VerticalCentre, &why, MagnitudeDotOf4)) << why;
+    EXPECT_TRUE(HasText(image, 609, 310, c.end_date, 7, Anchor::VerticalCentre, &why, MagnitudeDotOf4)) << why;
+
+    const runner::PaletteImage nodates = plots_test::Shot(dir, "nodates");
+    for (int x : {39, 609}) {
+      EXPECT_EQ(plots_test::PixelsNot(nodates, x, 15, x, 195, 7), 0) << x;
+      EXPECT_EQ(plots_test::PixelsNot(nodates, x, 220, x, 400, 7), 0) << x;
+    }
+    EXPECT_EQ(plots_test::PixelsNot(nodates, 40, 53, 42, 157, 0), 0);  // nothing beside the border
+  }
 }
 
 }  // namespace

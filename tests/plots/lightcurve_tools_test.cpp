@@ -82,12 +82,12 @@ Reference ReferenceFit(const std::vector<PickSlot>& slots) {
   return {vertex(a, b), std::sqrt(variance)};
 }
 
-std::vector<PickSlot> NoisyMinimum(long double shift) {
+std::vector<PickSlot> NoisyMinimum(long double shift, long double curvature = -1.8L, long double noise_scale = 1) {
   const long double noise[] = {0.04L, -0.03L, 0.05L, -0.06L, 0.02L, 0.0L, -0.04L, 0.07L, -0.02L, 0.03L, -0.05L};
   std::vector<PickSlot> slots;
   for (int i = 0; i < 11; ++i) {
     const long double t = 1.2L + 0.1L * i;
-    slots.push_back({t, -1.8L * (t - 1.63L) * (t - 1.63L) + 12.4L + noise[i] + shift});
+    slots.push_back({t, curvature * (t - 1.63L) * (t - 1.63L) + 12.4L + noise_scale * noise[i] + shift});
   }
   return slots;
 }
@@ -294,6 +294,47 @@ TEST(TimingAMaximum, NoTimingWithoutAFitAndAFailedFitLeavesNone) {
   EXPECT_EQ(PickCount(), 3);  // the two picks stay for more to be added
 }
 
+// Eleven noisy points of a flat minimum as observations from JD 2450101.2,
+// all picked and fitted: on 10-day pages from 2450100 the minimum falls in
+// the upper panel, and its error bar is several pixels wide. A brighter
+// estimate later on puts the scale's top at 10, so the points lie low in
+// the panel, clear of the texts.
+TEST(TimingAMinimum, ResultInTheUpperPanelWithItsErrorBar) {
+  plots_test::DefaultSettings();
+  const std::vector<PickSlot> points = NoisyMinimum(0, -0.6L, 2);
+  std::vector<plots_test::Obs> table;
+  for (const PickSlot& p : points) table.push_back({2450100 + p.time, p.magnitude});
+  table.push_back({2450108, 11.0L});
+  plots_test::LoadStore(table, 2450100, 2450115);
+  std::string script;
+  for (size_t i = 0; i < points.size(); ++i) script += "F2\nRIGHT\n";
+  const std::string dir = plots_test::RunInDir(script + "F3\nSHOT fit\nESC\n", LightcurveScreen);
+
+  ExtremumTiming expected;
+  std::string reason;
+  ASSERT_TRUE(TimeExtremum(points.data(), static_cast<int>(points.size()), 2450100, expected, reason)) << reason;
+  auto column = [](long double jd) { return static_cast<int>(std::trunc((jd - 2450100) * 570 / 5)) + 39; };
+  const int x = column(expected.Time);
+  const int early = column(expected.Time - expected.Error), late = column(expected.Time + expected.Error);
+  ASSERT_GE(late - early, 4);
+
+  const runner::PaletteImage fit = plots_test::Shot(dir, "fit");
+  ASSERT_EQ(fit.width, 640);
+  EXPECT_EQ(plots_test::PixelsNot(fit, early, 175, late, 175, 12), 0);  // the bar
+  EXPECT_EQ(plots_test::PixelsNot(fit, early, 170, early, 180, 12), 0);  // its end ticks
+  EXPECT_EQ(plots_test::PixelsNot(fit, late, 170, late, 180, 12), 0);
+  EXPECT_NE(fit.At(early, 169), 12);
+  EXPECT_NE(fit.At(late, 181), 12);
+  for (int y : {55, 120, 185, 194}) EXPECT_EQ(fit.At(x, y), 12) << y;  // the line at the time, under the border
+  EXPECT_NE(fit.At(x, 54), 12);
+  EXPECT_EQ(plots_test::PixelsNot(fit, 39, 220, 609, 400, 12), 181 * 571);  // nothing in the lower panel
+  std::string why;
+  auto grid = [](int px, int py) { return px == 153 || px == 267 || (py - 15) % 60 == 0; };
+  EXPECT_TRUE(HasText(fit, x, 25, "Min", 12, Anchor::Centre, &why, grid)) << why;
+  EXPECT_TRUE(HasText(fit, x, 35, RealText(expected.Time, 12, 5), 12, Anchor::Centre, &why, grid)) << why;
+  EXPECT_TRUE(HasText(fit, x, 45, "\xF1" + RealText(expected.Error, 6, 5), 12, Anchor::Centre, &why, grid)) << why;
+}
+
 TEST(TimingAMaximum, UnwritableTimingsFileGivesAMessageAndTheScreenGoesOn) {
   LoadParabola();
   const std::string dir = runner::MakeTempDir();
@@ -317,10 +358,10 @@ TEST(IgnoringAnObservation, CountsOnceAndOnlyWithIdentificationOn) {
   EXPECT_EQ(ObsList.NumericCount, numeric - 1);
   EXPECT_EQ(Observations()[0].Magnitude, NoMagnitude);
   EXPECT_EQ(Observations()[1].Magnitude, -13.0L);
+  // An observation without magnitude is not drawn, so it is neither marked
+  // nor named: the identification line stays clear.
   const runner::PaletteImage image = plots_test::Shot(dir, "ignored");
-  std::string why;
-  EXPECT_TRUE(HasText(image, 339, 425, "= JD 2450101.0000 ??   v  KTS", 9, Anchor::LeftBottom, &why)) << why;
-  EXPECT_EQ(image.At(332 + 3, 421), 0);  // no marker for an observation without magnitude
+  EXPECT_EQ(plots_test::PixelsNot(image, 328, 415, 639, 426, 0), 0);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/program.h"
@@ -61,15 +64,31 @@ TEST_F(PlotFrame, LightcurveLegendHasEveryTextArrowSampleDateAndSeparator) {
   EXPECT_TRUE(HasText(image, 160, 478, "1998 Oct 05  21:07", 14, Anchor::LeftBottom, &why)) << why;
   EXPECT_TRUE(HasText(image, 410, 478, "estimate", 11, Anchor::LeftBottom, &why)) << why;
   EXPECT_TRUE(HasText(image, 510, 478, "negative", 11, Anchor::LeftBottom, &why)) << why;
-  // The arrows' shafts and heads.
-  for (int x = 190; x <= 200; ++x) EXPECT_EQ(image.At(x, 455), 11) << x;
-  EXPECT_EQ(image.At(194, 451), 11);
-  EXPECT_EQ(image.At(211, 459), 11);
-  for (int y = 451; y <= 459; ++y) {
-    EXPECT_EQ(image.At(225, y), 11) << y;
-    EXPECT_EQ(image.At(235, y), 11) << y;
+  // The four arrows, each a shaft and two head strokes; all strokes are
+  // straight or at 45 degrees, so every pixel between the end points is
+  // known, and nothing else between the text rows is lit.
+  struct Stroke {
+    int x1, y1, x2, y2;
+  } strokes[] = {
+      {190, 455, 200, 455}, {190, 455, 194, 451}, {190, 455, 194, 459},  // left
+      {205, 455, 215, 455}, {215, 455, 211, 451}, {215, 455, 211, 459},  // right
+      {225, 451, 225, 459}, {225, 451, 221, 455}, {225, 451, 229, 455},  // up
+      {235, 451, 235, 459}, {235, 459, 231, 455}, {235, 459, 239, 455},  // down
+  };
+  bool on_arrow[640][12] = {};
+  for (const Stroke& s : strokes) {
+    const int steps = std::max(std::abs(s.x2 - s.x1), std::abs(s.y2 - s.y1));
+    for (int k = 0; k <= steps; ++k) {
+      const int x = s.x1 + (s.x2 - s.x1) / steps * k, y = s.y1 + (s.y2 - s.y1) / steps * k;
+      EXPECT_EQ(image.At(x, y), 11) << "(" << x << ", " << y << ")";
+      on_arrow[x][y - 450] = true;
+    }
   }
-  EXPECT_EQ(image.At(239, 455), 11);
+  for (int y = 450; y <= 461; ++y)
+    for (int x = 180; x <= 250; ++x)
+      if (!on_arrow[x][y - 450]) {
+        EXPECT_EQ(image.At(x, y), 0) << "(" << x << ", " << y << ")";
+      }
   EXPECT_EQ(image.At(400, 473), 14);  // estimate sample: a yellow plus
   EXPECT_EQ(image.At(500, 473), 10);  // negative sample: the point of a green V
   EXPECT_EQ(image.At(498, 471), 10);
