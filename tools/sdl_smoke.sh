@@ -4,8 +4,8 @@
 # the no-magnitudes refusal, the menu's idle CPU use stays under a limit, a
 # resized window keeps the screen at a whole scale and centred,
 # ALT-X and SIGTERM both end through the shutdown (temporary file erased,
-# settings saved, exit code 0), and without a display the program says so
-# and exits with code 1.
+# settings saved, exit code 0), the error tone is a 500 Hz square wave, and
+# without a display the program says so and exits with code 1.
 #
 #   tools/sdl_smoke.sh [PROGRAM] [SCREENSHOT]
 #
@@ -144,4 +144,22 @@ rm -f MERIDAN.CFG  # the shutdown must save it again
 kill -TERM "$pid"
 expect_clean_end "SIGTERM"
 echo "sdl_smoke: SIGTERM ends with exit code 0, temporary file erased, settings saved"
+# The third run, with SDL's disk audio driver recording what the speaker
+# plays: the refusal's error tone is a 500 Hz square wave of about a tenth
+# of a second.
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/speaker.raw" start_program
+sleep 5
+xdotool key --window "$wid" F3
+sleep 3.5
+xdotool key --window "$wid" alt+x
+expect_clean_end "ALT-X with audio"
+[ -s "$work/speaker.raw" ] || fail "the disk audio driver recorded nothing"
+# 16-bit mono samples at 48000 Hz: the span of sound and its sign changes.
+read -r sound_samples crossings < <(od -An -v -td2 -w2 "$work/speaker.raw" | awk '
+  { if ($1 != 0) { if (first == "") first = NR; last = NR; if (previous != "" && ($1 < 0) != (previous < 0)) ++crossings; previous = $1 } }
+  END { print (first == "" ? 0 : last - first + 1), crossings + 0 }')
+tone="$(awk -v n="$sound_samples" -v c="$crossings" 'BEGIN { if (n == 0) print "none"; else printf "%.0f Hz for %.3f s", c / 2 / (n / 48000), n / 48000 }')"
+awk -v n="$sound_samples" -v c="$crossings" 'BEGIN { if (n == 0) exit 1; hz = c / 2 / (n / 48000); s = n / 48000; exit !(hz > 450 && hz < 550 && s > 0.08 && s < 0.16) }' ||
+  fail "the error tone is $tone, not 500 Hz for a tenth of a second"
+echo "sdl_smoke: the error tone sounds $tone"
 echo "sdl_smoke: all checks passed"
