@@ -13,3 +13,17 @@ uint8_t XmsError();                      // the driver's code of its last failed
 
 void ClaimXms();    // start sequence, step 7
 void ReleaseXms();  // shutdown sequence, step 5
+
+// A driver as this module sees it: the installation check, and the entry
+// point called with a function number (AH) and DX, answering AX, DX and BL.
+struct XmsRegisters {
+  uint16_t ax, dx;
+  uint8_t bl;
+};
+struct XmsDriver {
+  bool (*Installed)();
+  XmsRegisters (*Call)(uint8_t function, uint16_t dx);
+};
+// Puts a driver in place of the host's (which has none; nullptr restores
+// that) and starts the module afresh, as on a newly started machine.
+void UseXmsDriver(const XmsDriver* driver);

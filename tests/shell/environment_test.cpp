@@ -124,6 +124,7 @@ TEST(Processor, NamesAndHostFacts) {
 
 TEST(Xms, WithoutADriverEveryCallFailsQuietly) {
   Session session;
+  UseXmsDriver(nullptr);
   EXPECT_FALSE(XmsPresent());
   EXPECT_EQ(XmsFreeKb(), 0);
   EXPECT_EQ(XmsAllocate(100), 0);
@@ -136,6 +137,77 @@ TEST(Xms, WithoutADriverEveryCallFailsQuietly) {
   ReleaseXms();
   EXPECT_EQ(RowTrimmed(1), "");  // no claim, no messages
   EXPECT_EQ(platform::WhereY(), 1);
+}
+
+// A driver with a given largest free block; it hands out handle 7, knows
+// no other handle, and answers failures with the XMS error codes.
+struct FakeXms {
+  uint16_t free_kb;
+  uint16_t allocated_kb;
+  bool block_lost;  // the driver no longer knows handle 7
+} fake;
+
+const XmsDriver kFakeDriver = {
+    [] { return true; },
+    [](uint8_t function, uint16_t dx) -> XmsRegisters {
+      switch (function) {
+        case 0x08: return fake.free_kb == 0 ? XmsRegisters{0, 0, 0xA0} : XmsRegisters{fake.free_kb, fake.free_kb, 0};
+        case 0x09:
+          if (dx > fake.free_kb) return {0, 0, 0xA0};
+          fake.allocated_kb = dx;
+          return {1, 7, 0};
+        case 0x0A: return dx == 7 && !fake.block_lost ? XmsRegisters{1, 0, 0} : XmsRegisters{0, 0, 0xA2};
+        default: return {0, 0, 0x80};
+      }
+    },
+};
+
+TEST(Xms, DriverCallsAndTheirErrorCodes) {
+  UseXmsDriver(&kFakeDriver);
+  fake = {};
+  EXPECT_TRUE(XmsPresent());
+  EXPECT_EQ(XmsFreeKb(), 0);  // all extended memory in use
+  EXPECT_EQ(XmsError(), 0xA0);
+  EXPECT_FALSE(XmsRelease(0));
+  EXPECT_EQ(XmsError(), 0xA2);
+  fake.free_kb = 64;
+  EXPECT_EQ(XmsFreeKb(), 64);
+  EXPECT_EQ(XmsError(), 0);  // cleared by the call that succeeded
+  EXPECT_EQ(XmsAllocate(65), 0);
+  EXPECT_EQ(XmsError(), 0xA0);
+  EXPECT_EQ(XmsAllocate(64), 7);
+  EXPECT_TRUE(XmsRelease(7));
+  EXPECT_EQ(XmsError(), 0);
+  UseXmsDriver(nullptr);
+}
+
+TEST(Xms, ClaimAtStartAndReleaseAtExit) {
+  const struct {
+    uint16_t free_kb, asked_kb;
+    bool release_fails;
+    uint16_t kept_kb;  // XmsKb afterwards, saved at exit
+    const char *row1, *row2;
+  } cases[] = {
+      {300, 500, false, 295, "Grabbed 295 kB of XMS memory", "XMS block released"},
+      {1000, 200, false, 200, "Grabbed 200 kB of XMS memory", "XMS block released"},
+      {300, 500, true, 295, "Grabbed 295 kB of XMS memory", "XMS block releasedXMS manager error code = 162"},
+      {10, 200, false, 200, "", ""},  // 10 kB or less free: no claim, no message
+      {300, 0, false, 0, "", ""},
+  };
+  for (const auto& c : cases) {
+    Session session;
+    UseXmsDriver(&kFakeDriver);
+    fake = {c.free_kb, 0, c.release_fails};
+    SetDefaultConfig();
+    ProgramConfig.XmsKb = c.asked_kb;
+    ClaimXms();
+    EXPECT_EQ(ProgramConfig.XmsKb, c.kept_kb) << c.asked_kb << " of " << c.free_kb;
+    EXPECT_EQ(fake.allocated_kb, *c.row1 != '\0' ? c.kept_kb : 0);
+    ReleaseXms();
+    EXPECT_EQ(RowTrimmed(1), c.row1) << c.asked_kb << " of " << c.free_kb;
+    EXPECT_EQ(RowTrimmed(2), c.row2) << c.asked_kb << " of " << c.free_kb;
+    UseXmsDriver(nullptr);
+  }
 }
 
 TEST(TitleText, BuiltFromTheStoredFormWithTheStoredLengths) {
