@@ -76,7 +76,11 @@ bool BuildList(const std::string& dir, const std::string& file_pattern,
   std::vector<std::string> files, dirs;
   for (const platform::DirEntry& found : platform::FindFiles(dir + file_pattern, false))
     if (!found.directory) files.push_back(found.name);
-  for (const platform::DirEntry& found : platform::FindFiles(dir + "*.*", true))
+  const std::vector<platform::DirEntry> everything = platform::FindFiles(dir + "*.*", true);
+  // Every directory below the root holds at least "..": a search that finds
+  // nothing at all could not read the directory (no permission to list it).
+  if (everything.empty()) return false;
+  for (const platform::DirEntry& found : everything)
     if (found.directory && found.name != ".") dirs.push_back(found.name + "\\");
   std::sort(files.begin(), files.end());
   std::sort(dirs.begin(), dirs.end());

@@ -1,6 +1,9 @@
 // The file pick list through the whole program, on a real directory tree
 // with mixed-case and long Unix names: F2 on the main menu, a pattern, and
 // the framed list as it appears, walked with Up, Down, Enter and ESC.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -282,6 +285,52 @@ TEST(PickListRun, MissingDirectoryGivesNoFileAndLeavesTheDialog) {
   ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
   const auto menu = runner::ScreenText(run, "menu");
   EXPECT_NE(menu[1].find("**  Main Menu  **"), std::string::npos);
+}
+
+// Runs the script in a fresh directory holding `files`, in which the
+// directory `locked` may be entered but not listed. Permissions bind only an
+// unprivileged user, so root runs the program as "nobody" (through setpriv).
+// False when neither is possible.
+bool RunWithLockedDirectory(const std::string& dir, const std::string& script,
+                            const runner::Files& files, const std::string& locked,
+                            runner::Result& run) {
+  std::string prefix;
+  if (::geteuid() == 0) {
+    if (!runner::Exists("/usr/bin/setpriv")) return false;
+    prefix = "/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups ";
+  }
+  for (const auto& [name, contents] : files) {
+    for (size_t slash = name.find('/'); slash != std::string::npos; slash = name.find('/', slash + 1))
+      ::mkdir((dir + "/" + name.substr(0, slash)).c_str(), 0777);
+    runner::WriteFile(dir + "/" + name, contents);
+    ::chmod((dir + "/" + name).c_str(), 0666);
+  }
+  runner::WriteFile(dir + "/script.txt", script);
+  ::chmod(dir.c_str(), 0777);
+  ::chmod((dir + "/script.txt").c_str(), 0666);
+  ::chmod((dir + "/" + locked).c_str(), 0311);  // search, but no reading of its names
+  run.dir = dir;
+  const std::string command = "cd '" + dir + "' && " + prefix + "'" MERIDAN_HEADLESS_BIN
+                              "' script.txt 2> stderr.txt > stdout.txt";
+  const int status = std::system(command.c_str());
+  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.stderr_text = runner::ReadFile(dir + "/stderr.txt");
+  ::chmod((dir + "/" + locked).c_str(), 0755);  // so that the directory can be removed
+  return true;
+}
+
+TEST(PickListRun, DirectoryThatCannotBeListedGivesNoFileAndLeavesTheDialog) {
+  const RunDir dir;
+  runner::Result run;
+  if (!RunWithLockedDirectory(dir.path, "F2\nLINE locked\\*.*\nSCREEN after\nF8\nALT-X\n",
+                              {kSettings, {"locked/a.txt", "x"}}, "locked", run))
+    GTEST_SKIP() << "no way to run without root's permissions";
+  ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
+  // No box waits for a key: the dialog has returned to the main menu.
+  const auto after = runner::ScreenText(run, "after");
+  ASSERT_GE(after.size(), 25u);
+  EXPECT_NE(after[1].find("**  Main Menu  **"), std::string::npos) << after[1];
+  EXPECT_EQ(after[kTop - 1].find("█"), std::string::npos) << after[kTop - 1];
 }
 
 }  // namespace
