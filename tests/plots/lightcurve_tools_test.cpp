@@ -181,27 +181,36 @@ TEST(MovingTheSelection, StepsPagesAndEnds) {
   EnterLightcurve(view);
   ResetLightcurveTools();
   ASSERT_EQ(view.Magnify, 100);
+  const auto tones = [&options] {
+    std::vector<std::string> lines;
+    for (const std::string& line : runner::ReadLines(options.out_dir + "/tones.log"))
+      if (line.find(" 300 1") != std::string::npos) lines.push_back(line);
+    return lines.size();
+  };
   ASSERT_EQ(view.PageCount, 5);
   auto selected = [] {
     for (size_t i = 0; i < ObservationCount(); ++i)
       if (Observations()[i].Selected) return static_cast<int>(i);
     return -1;
   };
+  // The 300 Hz tones so far: one at each end press.
   struct Step {
     uint8_t scan;
     int selected, page;
+    size_t tones;
   } steps[] = {
-      {KeyCode::Left, 0, 1},       {KeyCode::CtrlLeft, 0, 1},   {KeyCode::CtrlRight, 19, 2},
-      {KeyCode::CtrlRight, 38, 3}, {KeyCode::CtrlRight, 49, 3}, {KeyCode::Right, 49, 3},
-      {KeyCode::Up, 20, 3},        {KeyCode::Down, 29, 3},      {KeyCode::Left, 28, 3},
-      {KeyCode::Up, 20, 3},        {KeyCode::Left, 19, 2},      {KeyCode::CtrlLeft, 0, 2},
-      {KeyCode::Right, 1, 2},
+      {KeyCode::Left, 0, 1, 1},       {KeyCode::CtrlLeft, 0, 1, 2},   {KeyCode::CtrlRight, 19, 2, 2},
+      {KeyCode::CtrlRight, 38, 3, 2}, {KeyCode::CtrlRight, 49, 3, 2}, {KeyCode::Right, 49, 3, 3},
+      {KeyCode::CtrlRight, 49, 3, 4}, {KeyCode::Up, 20, 3, 4},        {KeyCode::Down, 29, 3, 4},
+      {KeyCode::Left, 28, 3, 4},      {KeyCode::Up, 20, 3, 4},        {KeyCode::Left, 19, 2, 4},
+      {KeyCode::CtrlLeft, 0, 2, 4},   {KeyCode::Right, 1, 2, 4},
   };
   for (const Step& s : steps) {
     LightcurveToolKey(view, s.scan);
     UpdatePage(view);
     EXPECT_EQ(selected(), s.selected) << int(s.scan);
     EXPECT_EQ(view.Page, s.page) << int(s.scan);
+    EXPECT_EQ(tones(), s.tones) << int(s.scan);
   }
   platform::CloseGraphics();
 }
@@ -274,9 +283,11 @@ TEST(TimingAMaximum, PickFitAndTwoLinesInTheTimingsFile) {
   }
   EXPECT_EQ(tone_100, 2);
   EXPECT_EQ(tone_300, 1);
-  EXPECT_TRUE(HasText(plots_test::Shot(dir, "last"), 339, 425, "= JD 2450102.0000  10.13 v  KTS", 9,
-                      Anchor::LeftBottom, &why))
-      << why;
+  const runner::PaletteImage last = plots_test::Shot(dir, "last");
+  EXPECT_TRUE(HasText(last, 339, 425, "= JD 2450102.0000  10.13 v  KTS", 9, Anchor::LeftBottom, &why)) << why;
+  // F4 and a move on the same page redraw over the picture: the result stays.
+  EXPECT_TRUE(HasText(last, 210, 230, "Max", 12, Anchor::Centre, &why)) << why;
+  for (int y : {261, 300, 399}) EXPECT_EQ(last.At(210, y), 12) << y;
 }
 
 TEST(TimingAMaximum, NoTimingWithoutAFitAndAFailedFitLeavesNone) {
