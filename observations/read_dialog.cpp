@@ -89,7 +89,8 @@ void ClearRow(int row) {
   platform::ClrEol();
 }
 
-// The JD or UT interval of the reading; any answer but J or U keeps the last one.
+// The JD or UT interval of the reading; any answer but J or U keeps the last
+// one, and before any was chosen the reading accepts nothing.
 void AskInterval() {
   WriteAt(1, 10, Colour::White, "Specify time interval in JD or UT (J/U) ? ");
   const uint8_t choice = PromptChoice("");
@@ -112,6 +113,10 @@ void AskInterval() {
     do {
       StarQuery.JDEnd = AskDate(11, 20, 35, 55);
     } while (StarQuery.JDEnd <= StarQuery.JDStart);
+  } else if (StarQuery.JDStart == 0 && StarQuery.JDEnd == 0) {
+    // No interval chosen yet. 0 to 0 would take in the JD 0 that the readers
+    // give an unreadable time field; an empty interval accepts nothing.
+    StarQuery.JDEnd = -1;
   }
 }
 

@@ -115,6 +115,29 @@ TEST_F(SelectionRun, IntervalEntriesAreAskedAgainUntilAllowed) {
   }
 }
 
+TEST_F(SelectionRun, NoIntervalYetAcceptsNothingNotEvenUnreadableTimes) {
+  // A RAW line of the star whose JD columns are blank: the reader gives it
+  // JD 0, which the untouched interval of program start must not take in.
+  std::string line = std::string(13, ' ') + "SS CYG    " + std::string(22, ' ') + "12.5V";
+  line += std::string(64 - line.size(), ' ');
+  Put("SS.RAW", line + "\r\n");
+  ASSERT_TRUE(Select("SS.RAW", "LINE SS CYG\nENTER\n"));
+  EXPECT_EQ(ObsList.MatchCount, 0);
+  EXPECT_FALSE(Flags.HaveObservations);
+  EXPECT_TRUE(StartsWith(Row(14), "  NO matching observations of SS CYG found!")) << Row(14);
+
+  // Still nothing at the next reading that keeps the interval, while a
+  // chosen interval is kept as it was.
+  ASSERT_TRUE(Select("SS.RAW", "LINE SS CYG\nLINE X\n"));
+  EXPECT_EQ(ObsList.MatchCount, 0);
+  Put("SS.TXT", kFourNights);
+  ASSERT_TRUE(Select("SS.TXT", std::string(kWholeInterval) + "LINE N\n"));
+  ASSERT_TRUE(Select("SS.TXT", "LINE SS CYG\nLINE X\nLINE N\n"));
+  EXPECT_EQ(StarQuery.JDStart, 2451000.0L);
+  EXPECT_EQ(StarQuery.JDEnd, 2452000.0L);
+  EXPECT_EQ(ObsList.MatchCount, 4);
+}
+
 TEST_F(SelectionRun, TimeLimitsTakeMagnitudesAwayButKeepTheCounts) {
   // The J and the UT form of the same limits, 1998 Oct 13 0h to Oct 15 0h.
   const char* forms[] = {"LINE J\nLINE 2451099.5\nLINE 2451101.5\n",
