@@ -14,6 +14,7 @@
 #include "plots/lightcurve.h"
 #include "plots/lightcurve_tools.h"
 #include "shell/config.h"
+#include "shell/console.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ void RedrawPage(benchmark::State& state) {
   LightcurveView view;
   EnterLightcurve(view);
   ResetLightcurveTools();
-  while (view.Magnify < state.range(0)) LightcurveKey(view, 0, 82 /* Ins */);
+  while (view.Magnify < state.range(0)) LightcurveKey(view, 0, KeyCode::Ins);
   view.Page = view.PageCount / 2;  // a page in the middle of the data
   for (auto _ : state) DrawLightcurvePage(view);
   state.counters["observations"] = static_cast<double>(ObservationCount());
