@@ -4,14 +4,16 @@
 # the no-magnitudes refusal, the menu's idle CPU use stays under a limit, a
 # resized window keeps the screen at a whole scale and centred,
 # ALT-X and SIGTERM both end through the shutdown (temporary file erased,
-# settings saved, exit code 0), the error tone is a 500 Hz square wave, and
-# without a display the program says so and exits with code 1.
+# settings saved, exit code 0), the error tone is a 500 Hz square wave, a
+# lightcurve fills the window in graphics mode, and without a display the
+# program says so and exits with code 1.
 #
 #   tools/sdl_smoke.sh [PROGRAM] [SCREENSHOT]
 #
 # PROGRAM defaults to build/meridan. SCREENSHOT, when given, receives the
 # main menu as a PNG. MERIDAN_IDLE_CPU_LIMIT sets the limit in percent of
-# one core (default 2).
+# one core (default 2). MERIDAN_SMOKE_KEEP names a directory that receives
+# every screenshot taken.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -49,7 +51,8 @@ if [ "${MERIDAN_SMOKE_INSIDE:-}" != 1 ]; then
 fi
 
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+keep="${MERIDAN_SMOKE_KEEP:-}"  # a directory that receives every screenshot taken
+trap '[ -n "$keep" ] && mkdir -p "$keep" && cp "$work"/*.png "$keep"/; rm -rf "$work"' EXIT
 cd "$work"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"  # the X and D-Bus libraries keep some memory at exit
 
@@ -162,4 +165,44 @@ tone="$(awk -v n="$sound_samples" -v c="$crossings" 'BEGIN { if (n == 0) print "
 awk -v n="$sound_samples" -v c="$crossings" 'BEGIN { if (n == 0) exit 1; hz = c / 2 / (n / 48000); s = n / 48000; exit !(hz > 450 && hz < 550 && s > 0.08 && s < 0.16) }' ||
   fail "the error tone is $tone, not 500 Hz for a tenth of a second"
 echo "sdl_smoke: the error tone sounds $tone"
+# The fourth run: observations read through the dialog, then the lightcurve
+# in graphics mode. The window then shows all 640 x 480 pixels at 2x, each
+# a uniform 2 x 2 block of a standard colour, with the white separator line
+# across row 428; ESC brings the letterboxed text screen back.
+printf '%s\n' "SS CYG 19981012.5 12.4 AAA" "SS CYG 19981013.0 <13.0 BBB" "SS CYG 19981013.5 12.1 AAA" \
+  "SS CYG 19981014.5 12.0 AAA" "SS CYG 19981015.5 12.1 AAA" "SS CYG 19981016.5 12.4 AAA" \
+  "SS CYG 19981021.5 14.6 AAA" >PEAK.TXT
+start_program
+sleep 5
+# One answer at a time, as a person waits for each prompt: an Enter typed
+# ahead would cancel the entry before it.
+for step in "key F2" "type PEAK.TXT" "key Return" "key Down" "key Return" "type ss cyg" "key Return" \
+  "type J" "key Return" "type 2451095" "key Return" "type 2451110" "key Return" "type N" "key Return" "key F3"; do
+  read -r action argument <<<"$step"
+  xdotool "$action" --window "$wid" "$argument"
+  sleep 0.6
+done
+sleep 1
+import -window "$wid" plot.png
+[ "$(identify -format '%wx%h' plot.png)" = 1280x960 ] || fail "the graphics screen is not 1280x960"
+[ "$(pixel plot.png 0 0)" != AAAAAA ] || fail "F3 did not open the graphics screen"
+separator_white="$(convert plot.png -crop 1280x2+0+856 +repage -format %c histogram:info:- |
+  awk '/#FFFFFF/ { sub(":", "", $1); n += $1 } END { print n + 0 }')"
+[ "$separator_white" -eq 2560 ] || fail "the separator on row 428 is not white across the screen"
+convert plot.png -sample 50% -sample 200% blocks.png
+[ "$(compare -metric AE plot.png blocks.png null: 2>&1)" = 0 ] || fail "the graphics screen is not drawn in uniform 2 x 2 blocks"
+palette="000000 0000AA 00AA00 00AAAA AA0000 AA00AA AA5500 AAAAAA 555555 5555FF 55FF55 55FFFF FF5555 FF55FF FFFF55 FFFFFF"
+for colour in $(convert plot.png -unique-colors -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | tr -d '#'); do
+  grep -qw "$colour" <<<"$palette" || fail "the graphics screen shows $colour, not a standard colour"
+done
+convert plot.png -crop 1280x856+0+0 +repage -format %c histogram:info:- | grep -q '#FFFF55' ||
+  fail "no yellow estimate symbols on the lightcurve"
+xdotool key --window "$wid" Escape
+sleep 1
+import -window "$wid" back.png
+[ "$(pixel back.png 10 10)" = 000000 ] || fail "ESC did not bring the letterboxed text screen back"
+[ "$(pixel back.png "$(cell_x 40)" "$(cell_y 18)")" = AAAAAA ] || fail "ESC did not bring the main menu back"
+echo "sdl_smoke: the lightcurve fills the window at 2x in standard colours; ESC returns to the menu"
+xdotool key --window "$wid" alt+x
+expect_clean_end "ALT-X after the lightcurve"
 echo "sdl_smoke: all checks passed"
