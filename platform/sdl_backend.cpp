@@ -4,6 +4,7 @@
 // wait, so an idle program costs next to nothing.
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -33,9 +34,8 @@ double SecondsSinceStart() {
 }
 
 // Handles every waiting event, rests the audio when silent and presents the
-// screen when due. Returns when the window next wants attention. Throws
-// QuitSignal once a quit is pending.
-double Service() {
+// screen when due. Throws QuitSignal once a quit is pending.
+sdl::DisplayWants Service() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) sdl::HandleEvent(event);
   sdl::RestAudioWhenSilent();
@@ -91,30 +91,44 @@ void ReportNoWindow(const std::string& reason) {
             << "the README describes it.\n";
 }
 
+// Leaves a wait point with the screen up to date: a change made within the
+// current display frame is presented when the frame ends, so the program may
+// compute for a while afterwards without leaving the window behind.
+void FinishFrame() {
+  for (;;) {
+    const sdl::DisplayWants wants = Service();
+    if (!wants.present_pending) return;
+    SleepUntil(wants.wake_seconds);
+  }
+}
+
 }  // namespace
 
 namespace backend {
 
 void WaitForKey() {
   for (;;) {
-    const double wake = Service();
-    if (KeyWaiting()) return;
-    SleepUntil(wake);
+    const sdl::DisplayWants wants = Service();
+    if (KeyWaiting()) break;
+    SleepUntil(wants.wake_seconds);
   }
+  FinishFrame();
 }
 
 void Idle() {
-  const double wake = Service();
-  SleepUntil(std::min(wake, SecondsSinceStart() + kIdleWaitSeconds));
+  const sdl::DisplayWants wants = Service();
+  SleepUntil(std::min(wants.wake_seconds, SecondsSinceStart() + kIdleWaitSeconds));
+  FinishFrame();
 }
 
 void Delay(uint32_t tenths) {
   const double end = SecondsSinceStart() + tenths / 10.0;
   for (;;) {
-    const double wake = Service();
-    if (SecondsSinceStart() >= end) return;
-    SleepUntil(std::min(wake, end));
+    const sdl::DisplayWants wants = Service();
+    if (SecondsSinceStart() >= end) break;
+    SleepUntil(std::min(wants.wake_seconds, end));
   }
+  FinishFrame();
 }
 
 DateTime Now() {

@@ -221,30 +221,31 @@ void HandleEvent(const SDL_Event& event) {
   }
 }
 
-double ServiceDisplay(double now_seconds) {
+DisplayWants ServiceDisplay(double now_seconds) {
   const DisplayMode mode = CurrentDisplayMode();
-  double next = now_seconds + kLongestWaitSeconds;
+  DisplayWants wants{now_seconds + kLongestWaitSeconds, false};
   bool blinking_shown = true, cursor_shown = false;
   if (mode == DisplayMode::Text) {
     if (AnyBlinkingCell()) {
       blinking_shown = PhaseOn(now_seconds, kBlinkHalfPeriodSeconds);
-      next = std::min(next, NextPhaseChange(now_seconds, kBlinkHalfPeriodSeconds));
+      wants.wake_seconds = std::min(wants.wake_seconds, NextPhaseChange(now_seconds, kBlinkHalfPeriodSeconds));
     }
     if (CursorVisible()) {
       cursor_shown = PhaseOn(now_seconds, kCursorHalfPeriodSeconds);
-      next = std::min(next, NextPhaseChange(now_seconds, kCursorHalfPeriodSeconds));
+      wants.wake_seconds = std::min(wants.wake_seconds, NextPhaseChange(now_seconds, kCursorHalfPeriodSeconds));
     }
   }
   const bool changed = internal::screen_dirty || view.stale || mode != view.shown_mode ||
                        blinking_shown != view.shown_blinking || cursor_shown != view.shown_cursor;
-  if (!changed || view.renderer == nullptr) return next;
+  if (!changed || view.renderer == nullptr) return wants;
   if (now_seconds - view.last_present_seconds >= view.frame_seconds) {
     Present(mode, blinking_shown, cursor_shown);
     view.last_present_seconds = now_seconds;
   } else {
-    next = std::min(next, view.last_present_seconds + view.frame_seconds);
+    wants.present_pending = true;
+    wants.wake_seconds = std::min(wants.wake_seconds, view.last_present_seconds + view.frame_seconds);
   }
-  return next;
+  return wants;
 }
 
 }  // namespace platform::sdl

@@ -15,11 +15,15 @@ void CloseWindow();
 // Turns window events into PC keys and quit requests.
 void HandleEvent(const SDL_Event& event);
 
+struct DisplayWants {
+  double wake_seconds;  // when the window next wants a call: a present that is due, the next blink
+  bool present_pending; // a change waits for the end of the current frame
+};
+
 // Presents the screen when it changed (the program drew, the window was
 // exposed or resized, the blink cycle moved on) and a display frame has
-// passed since the last present; a change inside the frame waits for the
-// next call. Returns the monotonic time at which the window next wants a
-// call: a present that is due or the next blink.
-double ServiceDisplay(double now_seconds);
+// passed since the last present; a change inside the frame waits for a
+// later call.
+DisplayWants ServiceDisplay(double now_seconds);
 
 }  // namespace platform::sdl
