@@ -3,6 +3,7 @@
 
 #include "observations/read_dialog.h"
 #include "observations/star_query.h"
+#include "observations/store.h"
 #include "plots/lightcurve.h"
 #include "shell/main_program.h"
 
@@ -13,4 +14,5 @@ void InstallScreens() {
   Screens.StatusLine = StatusLine;
   Screens.RereadLine = RereadLine;
   Screens.Lightcurve = LightcurveScreen;
+  Screens.ReleaseStore = ReleaseStore;
 }
