@@ -1,6 +1,8 @@
 // The progress rows and messages the observation readers share.
 #include "observations/reader_common.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -17,18 +19,36 @@ constexpr int kBarColumn = 2, kBarRow = 12, kBarWidth = 25;
 static struct {
   bool progress_hidden = false;
   bool drawn = false;           // the rows below describe the screen
-  int64_t bar_key[2] = {};      // see BarKey
+  int64_t total = -1;           // the bar shown is right for every done in
+  int64_t same_from = 0;        // [same_from, same_until) of this total
+  int64_t same_until = 0;
   int colour = -1;              // of the counts line
   int32_t match_count = -1;     // shown on the counts line
   int counts_column = 0, counts_row = 0;  // where the label starts
 } state = {};
 
-// Changes whenever the bar's percentage or its count of full cells may
-// change: both are done/total scaled and rounded to the nearest integer, so
-// they can only change where done * 2 * scale / total passes an integer.
-void BarKey(int64_t done, int64_t total, int64_t key[2]) {
-  key[0] = total > 0 ? done * 200 / total : -1;
-  key[1] = total > 0 ? done * 2 * kBarWidth / total : -1;
+int64_t CeilDiv(int64_t a, int64_t b) { return (a + b - 1) / b; }
+
+// The bar's percentage and its count of full cells are done / total scaled
+// (by 100 and by the width) and rounded to the nearest integer, halves to
+// even, so they can change only where done * 2 * scale / total is an
+// integer: at such a place itself (a half) or right after it. Gives the range
+// of done values around `done` in which neither can change.
+void UnchangedRange(int64_t done, int64_t total, int64_t& from, int64_t& until) {
+  from = until = done;  // empty: always written
+  if (total <= 0 || done < 0) return;
+  from = 0;
+  until = INT64_MAX;
+  for (const int64_t steps : {int64_t{200}, int64_t{2 * kBarWidth}}) {
+    const int64_t step = done * steps / total;
+    if (done * steps % total == 0) {
+      from = until = done;  // exactly at such a place: write it, and the next one
+      return;
+    }
+    // Strictly between step and step + 1.
+    from = std::max(from, step * total / steps + 1);
+    until = std::min(until, CeilDiv((step + 1) * total, steps));
+  }
 }
 
 }  // namespace
@@ -44,10 +64,9 @@ void ShowReadProgress(int64_t done, int64_t total, std::string_view label, int c
     done /= 2;
     total /= 2;
   }
-  int64_t key[2];
-  BarKey(done, total, key);
-  const bool bar_same = state.drawn && !final && key[0] == state.bar_key[0] &&
-                        key[1] == state.bar_key[1] && counts_colour == state.colour;
+  const bool bar_same = state.drawn && !final && total == state.total &&
+                        state.same_from <= done && done < state.same_until &&
+                        counts_colour == state.colour;
   if (bar_same && state.match_count == ObsList.MatchCount) return;
   if (bar_same) {
     platform::GotoXY(state.counts_column, state.counts_row);
@@ -62,9 +81,11 @@ void ShowReadProgress(int64_t done, int64_t total, std::string_view label, int c
   platform::Write(label);
   platform::Write(IntText(ObsList.MatchCount));
   platform::Write(" matching observations");
+  if (!bar_same) {
+    state.total = total;
+    UnchangedRange(done, total, state.same_from, state.same_until);
+  }
   state.drawn = true;
-  state.bar_key[0] = key[0];
-  state.bar_key[1] = key[1];
   state.colour = counts_colour;
   state.match_count = ObsList.MatchCount;
 }

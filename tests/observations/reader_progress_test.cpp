@@ -31,21 +31,22 @@ Shown Screen() {
 
 class ReadProgress : public ReaderTest {};
 
-// Steps through a reading of a million bytes in steps of 997 whose match
-// count grows at every third step, so the bar stays the same over several
-// steps while the count changes, and the other way round.
+// Steps byte by byte through a reading of 1000 bytes whose match count grows
+// at every seventh byte, so the bar stays the same over several steps while
+// the count changes, and the other way round, and every place where the bar
+// changes is met exactly.
 std::vector<Shown> Steps(bool always_everything) {
   platform::SetTextAttr(0x07);
   platform::ClrScr();
   ObsList.MatchCount = 0;
   StartReadProgress();
   std::vector<Shown> screens;
-  for (int64_t step = 0; step * 997 <= 1000000; ++step) {
-    if (step % 3 == 0) ++ObsList.MatchCount;
-    ShowReadProgress(step * 997, 1000000, " of file scanned - : ", 0, always_everything);
+  for (int64_t done = 0; done <= 1000; ++done) {
+    if (done % 7 == 0) ++ObsList.MatchCount;
+    ShowReadProgress(done, 1000, " of file scanned - : ", 0, always_everything);
     screens.push_back(Screen());
   }
-  ShowReadProgress(1000000, 1000000, " of file scanned - : ", 10, true);
+  ShowReadProgress(1000, 1000, " of file scanned - : ", 10, true);
   screens.push_back(Screen());
   return screens;
 }
@@ -57,7 +58,7 @@ TEST_F(ReadProgress, WritingOnlyChangesGivesTheSameScreenAtEveryStep) {
   for (size_t i = 0; i < everything.size(); ++i)
     ASSERT_EQ(changes_only[i], everything[i]) << "step " << i << ": " << everything[i].row;
   EXPECT_EQ(everything.back().row, std::string(1, ' ') + std::string(25, '\xDB') + '\xB0' +
-                                       "100% of file scanned - : 335 matching observations");
+                                       "100% of file scanned - : 143 matching observations");
 }
 
 }  // namespace
