@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Smoke test of the window program under a virtual X display (Xvfb): the
-# main menu appears in a 1280 x 960 window, F3 and a typed "a" each bring
-# the no-magnitudes refusal, the menu's idle CPU use stays under a limit, a
-# resized window keeps the screen at a whole scale and centred,
-# ALT-X and SIGTERM both end through the shutdown (temporary file erased,
-# settings saved, exit code 0), the error tone is a 500 Hz square wave, a
-# lightcurve fills the window in graphics mode, and without a display the
-# program says so and exits with code 1.
+# main menu appears in a 1280 x 960 window; F3 and a typed "a" each bring
+# the no-magnitudes refusal; the menu's idle CPU use stays under a limit; a
+# resized window keeps the screen at a whole scale, centred; ALT-X, SIGTERM
+# and closing the window all end through the shutdown (temporary file
+# erased, settings saved, exit code 0); the error tone is a 500 Hz square
+# wave; a lightcurve fills the window in graphics mode; and without a
+# display the program says so and exits with code 1.
 #
 #   tools/sdl_smoke.sh [PROGRAM] [SCREENSHOT]
 #
@@ -175,8 +175,9 @@ printf '%s\n' "SS CYG 19981012.5 12.4 AAA" "SS CYG 19981013.0 <13.0 BBB" "SS CYG
 start_program
 sleep 5
 # One answer at a time, as a person waits for each prompt: an Enter typed
-# ahead would cancel the entry before it.
-for step in "key F2" "type PEAK.TXT" "key Return" "key Down" "key Return" "type ss cyg" "key Return" \
+# ahead would cancel the entry before it. The line editor ignores ALT-X, and
+# the x of that key must not arrive as typed text as well.
+for step in "key F2" "type PEAK" "key alt+x" "type .TXT" "key Return" "key Down" "key Return" "type ss cyg" "key Return" \
   "type J" "key Return" "type 2451095" "key Return" "type 2451110" "key Return" "type N" "key Return" "key F3"; do
   read -r action argument <<<"$step"
   xdotool "$action" --window "$wid" "$argument"
@@ -205,4 +206,32 @@ import -window "$wid" back.png
 echo "sdl_smoke: the lightcurve fills the window at 2x in standard colours; ESC returns to the menu"
 xdotool key --window "$wid" alt+x
 expect_clean_end "ALT-X after the lightcurve"
+# The fifth run: closing the window, as a window manager asks it to close
+# (there is none under Xvfb, so a small X client sends the request).
+cat >close_window.c <<'CODE'
+#include <X11/Xlib.h>
+#include <stdlib.h>
+int main(int argc, char** argv) {
+  Display* display = XOpenDisplay(NULL);
+  if (!display || argc < 2) return 1;
+  XEvent event = {0};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = (Window)strtoul(argv[1], NULL, 0);
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = (long)XInternAtom(display, "WM_DELETE_WINDOW", False);
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
+  XCloseDisplay(display);
+  return 0;
+}
+CODE
+cc -o close_window close_window.c -lX11 || fail "cannot build the window-closing helper (libx11-dev)"
+touch 'MERIDAN.$00'
+start_program
+sleep 5
+rm -f MERIDAN.CFG
+./close_window "$wid" || fail "the close request could not be sent"
+expect_clean_end "closing the window"
+echo "sdl_smoke: closing the window ends with exit code 0, temporary file erased, settings saved"
 echo "sdl_smoke: all checks passed"
