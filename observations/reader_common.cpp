@@ -24,7 +24,9 @@ static struct {
   int64_t same_until = 0;
   int colour = -1;              // of the counts line
   int32_t match_count = -1;     // shown on the counts line
-  int counts_column = 0, counts_row = 0;  // where the label starts
+  size_t count_length = 0;      // of its text
+  int count_column = 0, count_row = 0;  // where the count starts
+  int end_column = 0, end_row = 0;      // the cursor after the line
 } state = {};
 
 int64_t CeilDiv(int64_t a, int64_t b) { return (a + b - 1) / b; }
@@ -68,19 +70,30 @@ void ShowReadProgress(int64_t done, int64_t total, std::string_view label, int c
                         state.same_from <= done && done < state.same_until &&
                         counts_colour == state.colour;
   if (bar_same && state.match_count == ObsList.MatchCount) return;
+  const std::string count = IntText(ObsList.MatchCount);
   if (bar_same) {
-    platform::GotoXY(state.counts_column, state.counts_row);
+    // Only the count changed: it starts where it did; the text after it
+    // stays in place unless the count grew a digit.
+    platform::GotoXY(state.count_column, state.count_row);
+    platform::Write(count);
   } else {
     platform::TextColor(Colour::LightGreen);
     ShowProgress(kBarColumn, kBarRow, kBarWidth, static_cast<int32_t>(done),
                  static_cast<int32_t>(total));
-    state.counts_column = platform::WhereX();
-    state.counts_row = platform::WhereY();
     platform::TextColor(counts_colour);
+    platform::Write(label);
+    state.count_column = platform::WhereX();
+    state.count_row = platform::WhereY();
+    platform::Write(count);
   }
-  platform::Write(label);
-  platform::Write(IntText(ObsList.MatchCount));
-  platform::Write(" matching observations");
+  if (!bar_same || count.size() != state.count_length) {
+    platform::Write(" matching observations");
+    state.end_column = platform::WhereX();
+    state.end_row = platform::WhereY();
+  } else {
+    platform::GotoXY(state.end_column, state.end_row);
+  }
+  state.count_length = count.size();
   if (!bar_same) {
     state.total = total;
     UnchangedRange(done, total, state.same_from, state.same_until);

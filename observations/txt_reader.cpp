@@ -6,6 +6,7 @@
 #include "observations/txt_reader.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -39,6 +40,16 @@ char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' +
 
 constexpr int LetterIndex(char c) { return (c >= 'A' && c <= 'Z') ? c - 'A' : -1; }
 
+// Letters of either case by their index 0-25, every other byte -1.
+constexpr std::array<int8_t, 256> kLetterOfByte = [] {
+  std::array<int8_t, 256> table = {};
+  for (int byte = 0; byte < 256; ++byte) {
+    const int upper = byte >= 'a' && byte <= 'z' ? byte - 'a' + 'A' : byte;
+    table[static_cast<size_t>(byte)] = static_cast<int8_t>(LetterIndex(static_cast<char>(upper)));
+  }
+  return table;
+}();
+
 // One flag per three-letter combination, built at compile time.
 constexpr std::array<bool, 26 * 26 * 26> kIsConstellation = [] {
   std::array<bool, 26 * 26 * 26> table = {};
@@ -50,10 +61,11 @@ constexpr std::array<bool, 26 * 26 * 26> kIsConstellation = [] {
 // True when the three characters (compared in upper case) at `text` are a
 // constellation abbreviation.
 bool IsConstellation(const char* text) {
-  const int a = LetterIndex(Upper(text[0])), b = LetterIndex(Upper(text[1])),
-            c = LetterIndex(Upper(text[2]));
-  if (a < 0 || b < 0 || c < 0) return false;
-  return kIsConstellation[(a * 26 + b) * 26 + c];
+  const int a = kLetterOfByte[static_cast<uint8_t>(text[0])];
+  const int b = kLetterOfByte[static_cast<uint8_t>(text[1])];
+  const int c = kLetterOfByte[static_cast<uint8_t>(text[2])];
+  if ((a | b | c) < 0) return false;
+  return kIsConstellation[static_cast<size_t>((a * 26 + b) * 26 + c)];
 }
 
 bool EqualsUpper(std::string_view text, std::string_view upper) {
