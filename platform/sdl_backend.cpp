@@ -33,18 +33,22 @@ double SecondsSinceStart() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - run.start).count();
 }
 
-// Handles every waiting event, rests the audio when silent and presents the
-// screen when due. Throws QuitSignal once a quit is pending.
-sdl::DisplayWants Service() {
+// Handles the events SDL holds, rests the audio when silent and presents
+// the screen when due; asks the display for new events first when
+// ask_display (a sleep in SleepUntil has just asked). Throws QuitSignal once
+// a quit is pending.
+sdl::DisplayWants Service(bool ask_display) {
+  if (ask_display) SDL_PumpEvents();
   SDL_Event event;
-  while (SDL_PollEvent(&event)) sdl::HandleEvent(event);
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) sdl::HandleEvent(event);
   sdl::RestAudioWhenSilent();
   if (internal::QuitPending()) throw QuitSignal{};
   return sdl::ServiceDisplay(SecondsSinceStart());
 }
 
-// Sleeps until an event arrives or the given time, whichever is first, and
-// handles the event.
+// Sleeps until the display has an event or the given time comes, whichever
+// is first, and handles the event; further events it brought stay queued
+// for the next Service.
 void SleepUntil(double wake_seconds) {
   const double wait_ms = std::ceil((wake_seconds - SecondsSinceStart()) * 1000.0);
   const int timeout_ms = wait_ms < 1.0 ? 1 : wait_ms > 1000.0 ? 1000 : static_cast<int>(wait_ms);
@@ -53,10 +57,12 @@ void SleepUntil(double wake_seconds) {
 }
 
 // A signal only records the wish to quit; the next wait point acts on it.
-// A second signal while the first is still pending ends the program at once,
-// for a program that is stuck where it never waits.
+// A second signal while the first is still pending (the program has not
+// reached a wait point since) ends the program at once, for a program that
+// is stuck where it never waits. Once the shutdown runs, signals change
+// nothing.
 void OnQuitSignal(int signal_number) {
-  if (QuitRequested()) {
+  if (internal::QuitPending()) {
     std::signal(signal_number, SIG_DFL);
     std::raise(signal_number);
     return;
@@ -95,10 +101,10 @@ void ReportNoWindow(const std::string& reason) {
 // current display frame is presented when the frame ends, so the program may
 // compute for a while afterwards without leaving the window behind.
 void FinishFrame() {
-  for (;;) {
-    const sdl::DisplayWants wants = Service();
-    if (!wants.present_pending) return;
+  sdl::DisplayWants wants = Service(false);
+  while (wants.present_pending) {
     SleepUntil(wants.wake_seconds);
+    wants = Service(false);
   }
 }
 
@@ -107,26 +113,26 @@ void FinishFrame() {
 namespace backend {
 
 void WaitForKey() {
-  for (;;) {
-    const sdl::DisplayWants wants = Service();
-    if (KeyWaiting()) break;
+  sdl::DisplayWants wants = Service(true);
+  while (!KeyWaiting()) {
     SleepUntil(wants.wake_seconds);
+    wants = Service(false);
   }
   FinishFrame();
 }
 
 void Idle() {
-  const sdl::DisplayWants wants = Service();
+  const sdl::DisplayWants wants = Service(false);
   SleepUntil(std::min(wants.wake_seconds, SecondsSinceStart() + kIdleWaitSeconds));
   FinishFrame();
 }
 
 void Delay(uint32_t tenths) {
   const double end = SecondsSinceStart() + tenths / 10.0;
-  for (;;) {
-    const sdl::DisplayWants wants = Service();
-    if (SecondsSinceStart() >= end) break;
+  sdl::DisplayWants wants = Service(false);
+  while (SecondsSinceStart() < end) {
     SleepUntil(std::min(wants.wake_seconds, end));
+    wants = Service(false);
   }
   FinishFrame();
 }
