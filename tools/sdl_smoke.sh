@@ -5,8 +5,8 @@
 # resized window keeps the screen at a whole scale, centred; ALT-X, SIGTERM
 # and closing the window all end through the shutdown (temporary file
 # erased, settings saved, exit code 0); the error tone is a 500 Hz square
-# wave; a lightcurve fills the window in graphics mode; and without a
-# display the program says so and exits with code 1.
+# wave; the cursor blinks; a lightcurve fills the window in graphics mode;
+# and without a display the program says so and exits with code 1.
 #
 #   tools/sdl_smoke.sh [PROGRAM] [SCREENSHOT]
 #
@@ -177,7 +177,23 @@ sleep 5
 # One answer at a time, as a person waits for each prompt: an Enter typed
 # ahead would cancel the entry before it. The line editor ignores ALT-X, and
 # the x of that key must not arrive as typed text as well.
-for step in "key F2" "type PEAK" "key alt+x" "type .TXT" "key Return" "key Down" "key Return" "type ss cyg" "key Return" \
+xdotool key --window "$wid" F2
+sleep 1
+# The dialog waits for the file name with the cursor after "File name ?   "
+# at (15, 8): its underline (glyph rows 14 and 15) blinks, the rest of the
+# cell stays.
+underline_colours=""
+top_colours=""
+for shot in 1 2 3 4 5 6; do
+  import -window "$wid" cursor.png
+  underline_colours+="$(pixel cursor.png $(( $(cell_x 15) + 6 )) $(( $(cell_y 8) + 29 )))"$'\n'
+  top_colours+="$(pixel cursor.png $(( $(cell_x 15) + 6 )) "$(cell_y 8)")"$'\n'
+  sleep 0.08
+done
+[ "$(sort -u <<<"$underline_colours" | grep -c .)" -eq 2 ] || fail "the cursor does not blink: $(echo $underline_colours)"
+[ "$(sort -u <<<"$top_colours" | grep -c .)" -eq 1 ] || fail "the cursor's cell changes above the underline"
+echo "sdl_smoke: the underline cursor blinks"
+for step in "type PEAK" "key alt+x" "type .TXT" "key Return" "key Down" "key Return" "type ss cyg" "key Return" \
   "type J" "key Return" "type 2451095" "key Return" "type 2451110" "key Return" "type N" "key Return" "key F3"; do
   read -r action argument <<<"$step"
   xdotool "$action" --window "$wid" "$argument"
