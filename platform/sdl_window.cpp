@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/graphics.h"
@@ -26,8 +27,8 @@ struct {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   uint32_t palette_argb[16] = {};
-  uint32_t argb[kScreenWidth * kScreenHeight] = {};
-  uint8_t text_pixels[kTextPixelsWide * kTextPixelsHigh] = {};
+  std::vector<uint32_t> argb;        // the picture in the texture's format, 640 x 480
+  std::vector<uint8_t> text_pixels;  // the text screen as colour numbers, 640 x 400
   double frame_seconds = 1.0 / 60.0;
   double last_present_seconds = -1.0e9;
   bool stale = true;  // the window needs a present whatever the program did
@@ -111,11 +112,11 @@ void Present(DisplayMode mode, bool blinking_shown, bool cursor_shown) {
     for (int i = 0; i < kFramePixels; ++i) view.argb[i] = view.palette_argb[frame[i] & 15];
   } else {
     height = kTextPixelsHigh;
-    RenderTextFrame(view.text_pixels, blinking_shown, cursor_shown);
+    RenderTextFrame(view.text_pixels.data(), blinking_shown, cursor_shown);
     for (int i = 0; i < kTextPixelsWide * kTextPixelsHigh; ++i) view.argb[i] = view.palette_argb[view.text_pixels[i]];
   }
   const SDL_Rect source{0, 0, kScreenWidth, height};
-  SDL_UpdateTexture(view.texture, &source, view.argb, kScreenWidth * static_cast<int>(sizeof(uint32_t)));
+  SDL_UpdateTexture(view.texture, &source, view.argb.data(), kScreenWidth * static_cast<int>(sizeof(uint32_t)));
   int output_width = 0, output_height = 0;
   SDL_GetRendererOutputSize(view.renderer, &output_width, &output_height);
   const ViewRect fit = FitScreen(output_width, output_height, kScreenWidth, height);
@@ -163,6 +164,8 @@ bool OpenWindow(std::string& error) {
   if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(view.window)), &display) == 0 &&
       display.refresh_rate > 0)
     view.frame_seconds = 1.0 / display.refresh_rate;
+  view.argb.assign(kFramePixels, 0);
+  view.text_pixels.assign(kTextPixelsWide * kTextPixelsHigh, 0);
   const Rgb* palette = StandardPalette();
   for (int i = 0; i < 16; ++i)
     view.palette_argb[i] = 0xFF000000u | (uint32_t{palette[i].r} << 16) | (uint32_t{palette[i].g} << 8) | palette[i].b;
