@@ -55,6 +55,9 @@ KeyPress PressOf(const SDL_Keysym& keysym) {
     // A letter of a non-Latin layout: Ctrl and Alt go by the key's place.
     press.letter = static_cast<char>('a' + (keysym.scancode - SDL_SCANCODE_A));
   }
+  // With a letter only the left Alt is Alt: on many layouts the right one
+  // is AltGr, which types characters such as @ and must reach text input.
+  if (press.letter != 0) press.alt = (keysym.mod & KMOD_LALT) != 0;
   switch (sym) {
     case SDLK_F1: press.key = HostKey::F1; break;
     case SDLK_F2: press.key = HostKey::F2; break;

@@ -72,6 +72,10 @@ start_program() {
   "$program" 2>"$work/stderr.log" &
   pid=$!
   wid="$(timeout 15 xdotool search --sync --name '^Meridan$' | head -1)" || fail "no window appeared"
+  # Keys go through the X server's keyboard (XTEST) to the focused window,
+  # as typed ones do; keys sent to a window as events would skip the input
+  # method and so the text that SDL makes of them.
+  xdotool windowfocus --sync "$wid"
 }
 
 # Waits for the program to end; the exit code must be 0.
@@ -106,7 +110,7 @@ echo "sdl_smoke: idle CPU of the main menu: $percent % of one core over 10 s"
 awk -v p="$percent" -v l="$limit" 'BEGIN { exit !(p < l) }' || fail "idle CPU $percent % is not under $limit %"
 
 for key in F3 a; do  # an extended key and a typed character (acts as F7)
-  xdotool key --window "$wid" "$key"
+  xdotool key "$key"
   sleep 0.8
   import -window "$wid" refusal.png
   [ "$(pixel refusal.png "$(cell_x 15)" "$(cell_y 22)")" = 000000 ] || fail "$key brought no refusal on row 22"
@@ -116,7 +120,7 @@ for key in F3 a; do  # an extended key and a typed character (acts as F7)
 done
 echo "sdl_smoke: F3 and a typed 'a' show the refusal"
 
-xdotool key --window "$wid" alt+x
+xdotool key alt+x
 expect_clean_end "ALT-X"
 echo "sdl_smoke: ALT-X ends with exit code 0, temporary file erased, settings saved"
 
@@ -152,9 +156,9 @@ echo "sdl_smoke: SIGTERM ends with exit code 0, temporary file erased, settings 
 # of a second.
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/speaker.raw" start_program
 sleep 5
-xdotool key --window "$wid" F3
+xdotool key F3
 sleep 3.5
-xdotool key --window "$wid" alt+x
+xdotool key alt+x
 expect_clean_end "ALT-X with audio"
 [ -s "$work/speaker.raw" ] || fail "the disk audio driver recorded nothing"
 # 16-bit mono samples at 48000 Hz: the span of sound and its sign changes.
@@ -175,9 +179,10 @@ printf '%s\n' "SS CYG 19981012.5 12.4 AAA" "SS CYG 19981013.0 <13.0 BBB" "SS CYG
 start_program
 sleep 5
 # One answer at a time, as a person waits for each prompt: an Enter typed
-# ahead would cancel the entry before it. The line editor ignores ALT-X, and
-# the x of that key must not arrive as typed text as well.
-xdotool key --window "$wid" F2
+# ahead would cancel the entry before it. The line editor ignores ALT-X
+# typed within the star's name, and the x of that key must not arrive as
+# text as well: "ssx cyg" would find no observations.
+xdotool key F2
 sleep 1
 # The dialog waits for the file name with the cursor after "File name ?   "
 # at (15, 8): its underline (glyph rows 14 and 15) blinks, the rest of the
@@ -193,19 +198,19 @@ done
 [ "$(sort -u <<<"$underline_colours" | grep -c .)" -eq 2 ] || fail "the cursor does not blink: $(echo $underline_colours)"
 [ "$(sort -u <<<"$top_colours" | grep -c .)" -eq 1 ] || fail "the cursor's cell changes above the underline"
 echo "sdl_smoke: the underline cursor blinks"
-for step in "type PEAK" "key alt+x" "type .TXT" "key Return" "key Down" "key Return" "type ss cyg" "key Return" \
+for step in "type PEAK.TXT" "key Return" "key Down" "key Return" "type ss" "key alt+x" "type  cyg" "key Return" \
   "type J" "key Return" "type 2451095" "key Return" "type 2451110" "key Return" "type N" "key Return" "key F3"; do
-  read -r action argument <<<"$step"
-  xdotool "$action" --window "$wid" "$argument"
+  action="${step%% *}"
+  argument="${step#* }"  # keeps a leading blank of the text to type
+  xdotool "$action" "$argument"
   sleep 0.6
 done
 sleep 1
 import -window "$wid" plot.png
 [ "$(identify -format '%wx%h' plot.png)" = 1280x960 ] || fail "the graphics screen is not 1280x960"
-[ "$(pixel plot.png 0 0)" != AAAAAA ] || fail "F3 did not open the graphics screen"
 separator_white="$(convert plot.png -crop 1280x2+0+856 +repage -format %c histogram:info:- |
   awk '/#FFFFFF/ { sub(":", "", $1); n += $1 } END { print n + 0 }')"
-[ "$separator_white" -eq 2560 ] || fail "the separator on row 428 is not white across the screen"
+[ "$separator_white" -eq 2560 ] || fail "no lightcurve: row 428 is not the white separator across the screen"
 convert plot.png -sample 50% -sample 200% blocks.png
 [ "$(compare -metric AE plot.png blocks.png null: 2>&1)" = 0 ] || fail "the graphics screen is not drawn in uniform 2 x 2 blocks"
 palette="000000 0000AA 00AA00 00AAAA AA0000 AA00AA AA5500 AAAAAA 555555 5555FF 55FF55 55FFFF FF5555 FF55FF FFFF55 FFFFFF"
@@ -214,13 +219,13 @@ for colour in $(convert plot.png -unique-colors -depth 8 txt:- | grep -o '#[0-9A
 done
 convert plot.png -crop 1280x856+0+0 +repage -format %c histogram:info:- | grep -q '#FFFF55' ||
   fail "no yellow estimate symbols on the lightcurve"
-xdotool key --window "$wid" Escape
+xdotool key Escape
 sleep 1
 import -window "$wid" back.png
 [ "$(pixel back.png 10 10)" = 000000 ] || fail "ESC did not bring the letterboxed text screen back"
 [ "$(pixel back.png "$(cell_x 40)" "$(cell_y 18)")" = AAAAAA ] || fail "ESC did not bring the main menu back"
 echo "sdl_smoke: the lightcurve fills the window at 2x in standard colours; ESC returns to the menu"
-xdotool key --window "$wid" alt+x
+xdotool key alt+x
 expect_clean_end "ALT-X after the lightcurve"
 # The fifth run: closing the window, as a window manager asks it to close
 # (there is none under Xvfb, so a small X client sends the request).
