@@ -62,10 +62,7 @@ long double RawMagnitude(std::string_view line) {
 
 void ReadRawFile() {
   platform::TextFile file;
-  if (!platform::OpenTextFile(file, StarQuery.CurrentDataFile)) {
-    ReportUnreadableFile(StarQuery.CurrentDataFile, file.io_error, true);
-    return;
-  }
+  if (!OpenDataFile(file)) return;
   const int64_t file_bytes = platform::TextFileBytes(file);
   const std::string_view star = StarQuery.StarName;
   BeginList();
@@ -89,14 +86,5 @@ void ReadRawFile() {
       break;
     }
   }
-  if (file.io_error != 0) {
-    const int error = file.io_error;
-    platform::CloseTextFile(file);
-    ReportUnreadableFile(StarQuery.CurrentDataFile, error, false);
-    return;
-  }
-  CloseList();
-  ShowReadProgress(platform::TextFilePosition(file), file_bytes, kCountsLabel, Colour::Black,
-                   true);
-  platform::CloseTextFile(file);
+  FinishDataFile(file, file_bytes, kCountsLabel, Colour::Black);
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "observations/star_query.h"
 #include "observations/store.h"
 #include "platform/text_screen.h"
 #include "shell/console.h"
@@ -123,4 +124,23 @@ void ReportUnreadableFile(std::string_view name, int error_code, bool opening) {
   platform::Write(" - ");
   platform::Write(error_code != 0 ? std::strerror(error_code) : "unknown error");
   platform::WriteLn();
+}
+
+bool OpenDataFile(platform::TextFile& file) {
+  if (platform::OpenTextFile(file, StarQuery.CurrentDataFile)) return true;
+  ReportUnreadableFile(StarQuery.CurrentDataFile, file.io_error, true);
+  return false;
+}
+
+void FinishDataFile(platform::TextFile& file, int64_t file_bytes, std::string_view label,
+                    int counts_colour) {
+  if (file.io_error != 0) {
+    const int error = file.io_error;
+    platform::CloseTextFile(file);
+    ReportUnreadableFile(StarQuery.CurrentDataFile, error, false);
+    return;
+  }
+  CloseList();
+  ShowReadProgress(platform::TextFilePosition(file), file_bytes, label, counts_colour, true);
+  platform::CloseTextFile(file);
 }

@@ -1,8 +1,11 @@
 // What the three observation readers share: the progress rows, the memory
-// and file-error messages, and fixed-column access to a line.
+// and file-error messages, opening and finishing a line-by-line reading,
+// and fixed-column access to a line.
 #pragma once
 #include <cstdint>
 #include <string_view>
+
+#include "platform/text_file.h"
 
 // The progress bar at (2, 12) in light green for `done` of `total` bytes,
 // then `label`, MatchCount and " matching observations" in `counts_colour`.
@@ -27,6 +30,16 @@ void ReportMemoryShort(std::string_view where);
 // file and the host's reason at (1, 13) in light red, an empty store and
 // ReadSucceeded cleared, so the dialog reports a reading problem.
 void ReportUnreadableFile(std::string_view name, int error_code, bool opening);
+
+// Opens StarQuery.CurrentDataFile as text; when it cannot be opened, reports
+// it (ReportUnreadableFile) and returns false.
+bool OpenDataFile(platform::TextFile& file);
+
+// Ends a line-by-line reading of the data file: after a read error, reports
+// it (ReportUnreadableFile); otherwise closes the list and writes the final
+// progress rows with the counts in `counts_colour`. Closes the file either way.
+void FinishDataFile(platform::TextFile& file, int64_t file_bytes, std::string_view label,
+                    int counts_colour);
 
 // Columns first..last (1-based, inclusive) of a line; the part that lies
 // beyond the line's end is missing, so a short line gives a short or empty field.

@@ -262,10 +262,7 @@ TxtDate ReadMatchingLine(std::string_view rest) {
 
 void ReadTxtFile() {
   platform::TextFile file;
-  if (!platform::OpenTextFile(file, StarQuery.CurrentDataFile)) {
-    ReportUnreadableFile(StarQuery.CurrentDataFile, file.io_error, true);
-    return;
-  }
+  if (!OpenDataFile(file)) return;
   const int64_t file_bytes = platform::TextFileBytes(file);
   const Query query = MakeQuery(StarQuery.StarName);
   BeginList();
@@ -287,14 +284,5 @@ void ReadTxtFile() {
       ShowReadProgress(platform::TextFilePosition(file), file_bytes, kCountsLabel, Colour::Black);
     if (stop) break;
   }
-  if (file.io_error != 0) {
-    const int error = file.io_error;
-    platform::CloseTextFile(file);
-    ReportUnreadableFile(StarQuery.CurrentDataFile, error, false);
-    return;
-  }
-  CloseList();
-  ShowReadProgress(platform::TextFilePosition(file), file_bytes, kCountsLabel, Colour::LightGreen,
-                   true);
-  platform::CloseTextFile(file);
+  FinishDataFile(file, file_bytes, kCountsLabel, Colour::LightGreen);
 }
