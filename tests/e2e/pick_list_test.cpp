@@ -21,16 +21,9 @@ constexpr int kLeft = 35, kTop = 9;
 constexpr int kFrameAttr = 0x0C, kFileAttr = 0x3E, kDirAttr = 0x31, kBarAttr = 0x6F,
               kShadowAttr = 0x07;
 
-struct RunDir {
-  std::string path = runner::MakeTempDir();
-  ~RunDir() { std::system(("rm -rf '" + path + "'").c_str()); }
-};
-
 // The settings file with its defaults, so that the menu shows no notice.
 const std::pair<std::string, std::string> kSettings = {
-    "MERIDAN.CFG",
-    "1  24\r\n 9.50000000000000E+0000  -6.09410000000000E-0001  -2.41728000000000E+0000\r\n"
-    "YNCYY\r\n 2.00000000000000E-0002  25\r\n0\r\n1.PCX\r\n\r\n"};
+    "MERIDAN.CFG", runner::kDefaultSettingsFile};
 
 // A screen row as the dump holds it: blanks, the box's 16 columns (UTF-8
 // for the frame characters) from column 35, blanks.
@@ -71,7 +64,7 @@ runner::Files Tree() {
 }
 
 TEST(PickListRun, ListsSortedFilesAndDirectoriesInTheFrame) {
-  const RunDir dir;
+  const runner::TempDir dir;
   const runner::Result run = runner::RunScriptIn(
       dir.path, "F2\nLINE obs\\*.dbf\nSCREEN list\nESC\nENTER\nALT-X\n", Tree());
   ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
@@ -108,7 +101,7 @@ TEST(PickListRun, ScrollsPastElevenRowsAndStaysAtBothEnds) {
     std::snprintf(name, sizeof name, "Obs/Many/f%02d.txt", k);
     files.push_back({name, "x"});
   }
-  const RunDir dir;
+  const runner::TempDir dir;
   const runner::Result run = runner::RunScriptIn(
       dir.path,
       "F2\nLINE obs\\many\\*.txt\nSCREEN first\n" + Repeat("DOWN\n", 11) + "SCREEN scrolled\n" +
@@ -148,7 +141,7 @@ TEST(PickListRun, ScrollsPastElevenRowsAndStaysAtBothEnds) {
 }
 
 TEST(PickListRun, DescendsGoesUpAndEscReturnsTheDirectory) {
-  const RunDir dir;
+  const runner::TempDir dir;
   const runner::Result run = runner::RunScriptIn(
       dir.path,
       "F2\nLINE obs\\*.dbf\nDOWN\nDOWN\nENTER\nSCREEN inside\nENTER\nSCREEN up\nESC\nSCREEN again\n"
@@ -180,7 +173,7 @@ TEST(PickListRun, DescendsGoesUpAndEscReturnsTheDirectory) {
 }
 
 TEST(PickListRun, ShortensLongNamesAndReturnsTheFullName) {
-  const RunDir dir;
+  const runner::TempDir dir;
   const runner::Result run = runner::RunScriptIn(
       dir.path,
       "F2\nLINE obs\\long\\*.*\nSCREEN long\nDOWN\nDOWN\nENTER\nSCREEN deep\nENTER\n" +
@@ -214,7 +207,7 @@ TEST(PickListRun, TwelveEntriesAllShowInTheClosedFrameAndAreClearedAfter) {
     std::snprintf(name, sizeof name, "Obs/Twelve/f%02d.txt", k);
     files.push_back({name, "x"});
   }
-  const RunDir dir;
+  const runner::TempDir dir;
   const runner::Result run = runner::RunScriptIn(
       dir.path, "F2\nLINE obs\\twelve\\*.txt\nSCREEN list\nESC\nSCREEN again\nENTER\nALT-X\n", files);
   ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
@@ -233,7 +226,7 @@ TEST(PickListRun, KeepsAllDirectoriesAndTheFirstFilesOfAHugeDirectory) {
     std::snprintf(name, sizeof name, "Obs/Big/f%03d.txt", k);
     files.push_back({name, "x"});
   }
-  const RunDir dir;
+  const runner::TempDir dir;
   const runner::Result run = runner::RunScriptIn(
       dir.path, "F2\nLINE obs\\big\\*.txt\n" + Repeat("DOWN\n", 300) + "SCREEN end\nESC\nENTER\nALT-X\n",
       files);
@@ -258,7 +251,7 @@ TEST(PickListRun, ADirectoryNameListsWhatItHolds) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
-    const RunDir dir;
+    const runner::TempDir dir;
     const runner::Result run = runner::RunScriptIn(
         dir.path, std::string("F2\nLINE ") + c.typed + "\nSCREEN list\nESC\nENTER\nALT-X\n", Tree());
     ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
@@ -271,7 +264,7 @@ TEST(PickListRun, ADirectoryNameListsWhatItHolds) {
     }
   }
   // Every name of Obs, not only those of a pattern: notes.txt is listed.
-  const RunDir dir;
+  const runner::TempDir dir;
   const runner::Result run =
       runner::RunScriptIn(dir.path, "F2\nLINE obs\nSCREEN list\nESC\nENTER\nALT-X\n", Tree());
   const auto text = runner::ScreenText(run, "list");
@@ -279,7 +272,7 @@ TEST(PickListRun, ADirectoryNameListsWhatItHolds) {
 }
 
 TEST(PickListRun, MissingDirectoryGivesNoFileAndLeavesTheDialog) {
-  const RunDir dir;
+  const runner::TempDir dir;
   const runner::Result run =
       runner::RunScriptIn(dir.path, "F2\nLINE nosuch\\*.dbf\nF8\nSCREEN menu\nALT-X\n", Tree());
   ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
@@ -320,7 +313,7 @@ bool RunWithLockedDirectory(const std::string& dir, const std::string& script,
 }
 
 TEST(PickListRun, DirectoryThatCannotBeListedGivesNoFileAndLeavesTheDialog) {
-  const RunDir dir;
+  const runner::TempDir dir;
   runner::Result run;
   if (!RunWithLockedDirectory(dir.path, "F2\nLINE locked\\*.*\nSCREEN after\nF8\nALT-X\n",
                               {kSettings, {"locked/a.txt", "x"}}, "locked", run))

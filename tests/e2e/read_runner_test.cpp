@@ -18,12 +18,6 @@ using runner::Columns;
 constexpr int kYellowOnGrey = 0x7E, kBlackOnGrey = 0x70, kWhiteOnGrey = 0x7F, kBlueOnGrey = 0x71,
               kLightRedOnGrey = 0x7C, kLightBlueOnGrey = 0x79;
 
-// Removes a run's directory when the test is done with it.
-struct RunDir {
-  std::string path = runner::MakeTempDir();
-  ~RunDir() { std::system(("rm -rf '" + path + "'").c_str()); }
-};
-
 std::string Fixture(const std::string& name) {
   return runner::ReadFile(std::string(MERIDAN_TEST_DATA) + "/dialog/" + name);
 }
@@ -94,7 +88,7 @@ TEST(ReadingRun, EachFormatReportsAndFillsTheMenuLines) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    const RunDir run_dir;
+    const runner::TempDir run_dir;
     const std::string& dir = run_dir.path;
     const runner::Result run = runner::RunScriptIn(
         dir,
@@ -156,7 +150,7 @@ TEST(ReadingRun, RefusedTablesAndUnknownExtensionsReadNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    const RunDir run_dir;
+    const runner::TempDir run_dir;
     const std::string& dir = run_dir.path;
     const runner::Result run = runner::RunScriptIn(
         dir,
@@ -181,7 +175,7 @@ TEST(ReadingRun, RefusedTablesAndUnknownExtensionsReadNothing) {
 }
 
 TEST(ReadingRun, HeliocentricSettingAsksCoordinatesAndLabelsHjd) {
-  const RunDir run_dir;
+  const runner::TempDir run_dir;
   const std::string& dir = run_dir.path;
   const runner::Result run = runner::RunScriptIn(
       dir,
@@ -206,7 +200,7 @@ TEST(ReadingRun, HeliocentricSettingAsksCoordinatesAndLabelsHjd) {
 }
 
 TEST(ReadingRun, CtrlF2RereadsTheLastFileAndErasesTheTimings) {
-  const RunDir run_dir;
+  const runner::TempDir run_dir;
   const std::string& dir = run_dir.path;
   const runner::Result run = runner::RunScriptIn(
       dir,
@@ -256,7 +250,7 @@ void ExpectPlaced(const runner::Result& run, const Placed& p) {
 TEST(ReadingRun, PromptsAndAnswersStandAtTheirPlaces) {
   // The UT forms and the coordinates, with heliocentric times.
   {
-    const RunDir run_dir;
+    const runner::TempDir run_dir;
     const runner::Result run = runner::RunScriptIn(
         run_dir.path,
         "F2\nLINE SSCYG8.TXT\nDOWN\nENTER\nLINE ss cyg\nLINE U\nLINE 2007 11 4\n"
@@ -292,7 +286,7 @@ TEST(ReadingRun, PromptsAndAnswersStandAtTheirPlaces) {
   }
   // The JD forms.
   {
-    const RunDir run_dir;
+    const runner::TempDir run_dir;
     const runner::Result run = runner::RunScriptIn(
         run_dir.path,
         ReadScript("SSCYG8.TXT", "ss cyg", "2454000", "2455000") +
@@ -337,7 +331,7 @@ std::string NovaTable() {
 }
 
 TEST(ReadingRun, NovaNameIsSearchedShortAndReportedAsTyped) {
-  const RunDir run_dir;
+  const runner::TempDir run_dir;
   const runner::Result run = runner::RunScriptIn(
       run_dir.path,
       ReadScript("NOVA.DBF", "nova cyg 1975", "2442000", "2443000") +
@@ -359,7 +353,7 @@ TEST(ReadingRun, NovaNameIsSearchedShortAndReportedAsTyped) {
 }
 
 TEST(ReadingRun, EmptyLastDataFileOffersNoReread) {
-  const RunDir run_dir;
+  const runner::TempDir run_dir;
   const runner::Result run = runner::RunScriptIn(run_dir.path, "F8\nSCREEN menu\nCTRL-F2\nSCREEN still\nALT-X\n",
                                                  {{"MERIDAN.CFG", Settings('N')}});
   ASSERT_EQ(run.exit_code, 0) << run.stderr_text;

@@ -13,15 +13,6 @@ namespace {
 using spine::ExpectedScreen;
 using spine::ExpectScreen;
 
-const std::string kDefaultCfg =
-    "1  24\r\n"
-    " 9.50000000000000E+0000  -6.09410000000000E-0001  -2.41728000000000E+0000\r\n"
-    "YNCYY\r\n"
-    " 2.00000000000000E-0002  25\r\n"
-    "0\r\n"
-    "1.PCX\r\n"
-    "\r\n";
-
 std::string Titles() {
   BuildTitleText();
   return TitleText.Title + " " + TitleText.Second;
@@ -106,7 +97,7 @@ TEST(SpineStartUp, StartLinesThenMenuThenShutdownWithDefaults) {
   farewell.Put(1, 4, "Thank you for using " + TitleText.Title, 0x07);
   ExpectScreen(run, "final", farewell);
 
-  EXPECT_EQ(runner::ReadFile(run.dir + "/MERIDAN.CFG"), kDefaultCfg);
+  EXPECT_EQ(runner::ReadFile(run.dir + "/MERIDAN.CFG"), runner::kDefaultSettingsFile);
   for (const char* name : {"MERIDAN.$00", "MERIDAN.$01", "MERIDAN.$02", "MERIDAN.$03", "MERIDAN.$$$"})
     EXPECT_FALSE(runner::Exists(run.dir + "/" + name)) << name;
   EXPECT_EQ(runner::ReadFile(run.dir + "/MERIDAN.$04"), "kept");
@@ -132,7 +123,7 @@ TEST(SpineStartUp, FirstDrawingWithoutSettingsFileShowsTheNoticeInsteadOfTheSett
   EXPECT_EQ(text[23], "Star :  ** no observations in memory **" + std::string(41, ' '));
   for (int column = 1; column <= 39; ++column)
     EXPECT_EQ(runner::AttrAt(attr, column, 24), column <= 7 ? 0x71 : 0x79) << "column " << column;
-  EXPECT_EQ(runner::ReadFile(run.dir + "/MERIDAN.CFG"), kDefaultCfg);
+  EXPECT_EQ(runner::ReadFile(run.dir + "/MERIDAN.CFG"), runner::kDefaultSettingsFile);
 }
 
 TEST(SpineMenu, ClockLineForEachTimeZone) {
@@ -157,7 +148,7 @@ TEST(SpineMenu, BothRefusalsAndLowerCaseKeys) {
   // No observations: F3 and 'a' (like F7) both give the no-magnitudes
   // refusal; '-' only redraws the menu.
   const auto run = runner::RunScript("F3\nSCREEN f3\nTYPE a\nSCREEN a\nTYPE -\nSCREEN dash\nF5\nALT-X\n",
-                                     {{"MERIDAN.CFG", kDefaultCfg}}, "2000-01-01T21:29:57");
+                                     {{"MERIDAN.CFG", runner::kDefaultSettingsFile}}, "2000-01-01T21:29:57");
   EXPECT_EQ(run.exit_code, 0) << run.stderr_text;
   for (const char* name : {"f3", "a"}) {
     const auto text = runner::ScreenText(run, name);

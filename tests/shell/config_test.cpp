@@ -14,15 +14,6 @@ using shell_test::Attr;
 using shell_test::RowTrimmed;
 using shell_test::Session;
 
-const std::string kDefaultFile =
-    "1  24\r\n"
-    " 9.50000000000000E+0000  -6.09410000000000E-0001  -2.41728000000000E+0000\r\n"
-    "YNCYY\r\n"
-    " 2.00000000000000E-0002  25\r\n"
-    "0\r\n"
-    "1.PCX\r\n"
-    "\r\n";
-
 void ExpectSameRecord(const ConfigRecord& a, const ConfigRecord& b, const std::string& label) {
   EXPECT_EQ(a.PrinterPort, b.PrinterPort) << label;
   EXPECT_EQ(a.PrinterType, b.PrinterType) << label;
@@ -45,7 +36,7 @@ TEST(ConfigFile, DefaultsAreWrittenByteForByte) {
   Session session;
   SetDefaultConfig();
   ASSERT_TRUE(SaveConfig());
-  EXPECT_EQ(runner::ReadFile(session.Path("MERIDAN.CFG")), kDefaultFile);
+  EXPECT_EQ(runner::ReadFile(session.Path("MERIDAN.CFG")), runner::kDefaultSettingsFile);
 }
 
 TEST(ConfigFile, RoundTripKeepsEveryField) {
@@ -162,7 +153,7 @@ TEST(ConfigFile, SitesTheSetupScreenCanStoreLoadBack) {
 TEST(ConfigFile, LongTextLinesAreCutTo255Characters) {
   Session session;
   runner::WriteFile(session.Path("MERIDAN.CFG"),
-                    kDefaultFile.substr(0, kDefaultFile.size() - 2) + std::string(300, 'L') + "\r\n");
+                    runner::kDefaultSettingsFile.substr(0, runner::kDefaultSettingsFile.size() - 2) + std::string(300, 'L') + "\r\n");
   LoadConfig();
   EXPECT_EQ(ProgramConfig.LastDataFile, std::string(255, 'L'));
 }
@@ -237,7 +228,7 @@ TEST(SettingsLine, MissingFileShowsTheNoticeResetsAndWritesTheDefaults) {
   EXPECT_EQ(Attr(56, 22), 0x7F);
   EXPECT_EQ(RowTrimmed(25), "");
   EXPECT_EQ(ProgramConfig.TimeZone, 9.5L);
-  EXPECT_EQ(runner::ReadFile(session.Path("MERIDAN.CFG")), kDefaultFile);
+  EXPECT_EQ(runner::ReadFile(session.Path("MERIDAN.CFG")), runner::kDefaultSettingsFile);
   // The next drawing finds the file and shows the settings line.
   SettingsLine();
   EXPECT_EQ(RowTrimmed(25).substr(0, 34), "Next PCX filename = 1.PCX (colour)");

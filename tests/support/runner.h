@@ -50,6 +50,23 @@ inline std::string MakeTempDir() {
   return buffer.data();
 }
 
+// A fresh temporary directory, removed with everything in it when the
+// value goes out of scope.
+struct TempDir {
+  std::string path = MakeTempDir();
+  ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
+};
+
+// MERIDAN.CFG as the program writes it with every setting at its default.
+inline const std::string kDefaultSettingsFile =
+    "1  24\r\n"
+    " 9.50000000000000E+0000  -6.09410000000000E-0001  -2.41728000000000E+0000\r\n"
+    "YNCYY\r\n"
+    " 2.00000000000000E-0002  25\r\n"
+    "0\r\n"
+    "1.PCX\r\n"
+    "\r\n";
+
 // Runs the script in `dir` (made fresh when empty) with the files written
 // into it first. Names in files may contain '/' for subdirectories, which
 // are created.
