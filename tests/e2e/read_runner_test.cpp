@@ -234,76 +234,74 @@ struct Placed {
   int attr;
 };
 
-void ExpectPlaced(const runner::Result& run, const Placed& p) {
-  SCOPED_TRACE(std::string(p.screen) + ": " + p.text);
-  const auto text = runner::ScreenText(run, p.screen);
-  const auto attr = runner::ScreenAttr(run, p.screen);
-  if (p.attr >= 0) {
-    ExpectCells(text, attr, p.column, p.row, p.text, p.attr);
-  } else {
-    ASSERT_GE(text.size(), static_cast<size_t>(p.row));
-    EXPECT_EQ(Columns(text[p.row - 1], p.column, static_cast<int>(std::string(p.text).size())),
-              p.text);
+// Runs `script` on SSCYG8.TXT with the given heliocentric setting and checks
+// every placed text on the screens it dumped.
+void ExpectPlacedAfter(const std::string& script, char heliocentric,
+                       const std::vector<Placed>& placed) {
+  const runner::TempDir run_dir;
+  const runner::Result run = runner::RunScriptIn(
+      run_dir.path, script,
+      {{"SSCYG8.TXT", Fixture("SSCYG8.TXT")}, {"MERIDAN.CFG", Settings(heliocentric)}});
+  ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
+  for (const Placed& p : placed) {
+    SCOPED_TRACE(std::string(p.screen) + ": " + p.text);
+    const auto text = runner::ScreenText(run, p.screen);
+    const auto attr = runner::ScreenAttr(run, p.screen);
+    if (p.attr >= 0) {
+      ExpectCells(text, attr, p.column, p.row, p.text, p.attr);
+    } else {
+      ASSERT_GE(text.size(), static_cast<size_t>(p.row));
+      EXPECT_EQ(Columns(text[p.row - 1], p.column, static_cast<int>(std::string(p.text).size())),
+                p.text);
+    }
   }
 }
 
 TEST(ReadingRun, PromptsAndAnswersStandAtTheirPlaces) {
   // The UT forms and the coordinates, with heliocentric times.
-  {
-    const runner::TempDir run_dir;
-    const runner::Result run = runner::RunScriptIn(
-        run_dir.path,
-        "F2\nLINE SSCYG8.TXT\nDOWN\nENTER\nLINE ss cyg\nLINE U\nLINE 2007 11 4\n"
-            "LINE 2007 11 5\nLINE 21\nLINE 42\nLINE +\nLINE 43\nTYPE 35\nSCREEN dec\nENTER\n"
-            "SCREEN report\nLINE Y\nLINE U\nLINE 2007 11 4\nLINE 2007 11 5\nLINE 11\nTYPE 13\n"
-            "SCREEN limits\nENTER\nALT-X\n",
-        {{"SSCYG8.TXT", Fixture("SSCYG8.TXT")}, {"MERIDAN.CFG", Settings('Y')}});
-    ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
-    const Placed placed[] = {
-        {"dec", 5, 16, "Dec minutes (0-59) ? ", kWhiteOnGrey},
-        {"dec", 26, 16, "35", kYellowOnGrey},
-        {"report", 1, 10, "From UT ? ", kWhiteOnGrey},
-        {"report", 20, 10, "year ", kWhiteOnGrey},
-        {"report", 25, 10, "2007 11 4", kYellowOnGrey},
-        {"report", 35, 10, "month (1-12) ", kWhiteOnGrey},
-        {"report", 55, 10, "day ", kWhiteOnGrey},
-        {"report", 11, 11, "to UT ? ", kWhiteOnGrey},
-        {"report", 20, 11, "year ", kWhiteOnGrey},
-        {"report", 25, 11, "2007 11 5", kYellowOnGrey},
-        {"report", 35, 11, "month (1-12) ", kWhiteOnGrey},
-        {"report", 55, 11, "day ", kWhiteOnGrey},
-        {"limits", 1, 22, "Time limits in JD or UT (J/U) ? U", -1},
-        {"limits", 1, 23, "New latest UT ? ", -1},
-        {"limits", 25, 23, "year 2007 11 5", -1},
-        {"limits", 40, 23, "month (1-12) ", -1},
-        {"limits", 60, 23, "day ", -1},
-        {"limits", 1, 21, "Lightcurve magnitude limits :  brightest ? ", kWhiteOnGrey},
-        {"limits", 44, 21, "11", kYellowOnGrey},
-        {"limits", 50, 21, "faintest ? ", kWhiteOnGrey},
-        {"limits", 61, 21, "13", kYellowOnGrey},
-    };
-    for (const Placed& p : placed) ExpectPlaced(run, p);
-  }
+  ExpectPlacedAfter(
+      "F2\nLINE SSCYG8.TXT\nDOWN\nENTER\nLINE ss cyg\nLINE U\nLINE 2007 11 4\n"
+      "LINE 2007 11 5\nLINE 21\nLINE 42\nLINE +\nLINE 43\nTYPE 35\nSCREEN dec\nENTER\n"
+      "SCREEN report\nLINE Y\nLINE U\nLINE 2007 11 4\nLINE 2007 11 5\nLINE 11\nTYPE 13\n"
+      "SCREEN limits\nENTER\nALT-X\n",
+      'Y',
+      {
+          {"dec", 5, 16, "Dec minutes (0-59) ? ", kWhiteOnGrey},
+          {"dec", 26, 16, "35", kYellowOnGrey},
+          {"report", 1, 10, "From UT ? ", kWhiteOnGrey},
+          {"report", 20, 10, "year ", kWhiteOnGrey},
+          {"report", 25, 10, "2007 11 4", kYellowOnGrey},
+          {"report", 35, 10, "month (1-12) ", kWhiteOnGrey},
+          {"report", 55, 10, "day ", kWhiteOnGrey},
+          {"report", 11, 11, "to UT ? ", kWhiteOnGrey},
+          {"report", 20, 11, "year ", kWhiteOnGrey},
+          {"report", 25, 11, "2007 11 5", kYellowOnGrey},
+          {"report", 35, 11, "month (1-12) ", kWhiteOnGrey},
+          {"report", 55, 11, "day ", kWhiteOnGrey},
+          {"limits", 1, 22, "Time limits in JD or UT (J/U) ? U", -1},
+          {"limits", 1, 23, "New latest UT ? ", -1},
+          {"limits", 25, 23, "year 2007 11 5", -1},
+          {"limits", 40, 23, "month (1-12) ", -1},
+          {"limits", 60, 23, "day ", -1},
+          {"limits", 1, 21, "Lightcurve magnitude limits :  brightest ? ", kWhiteOnGrey},
+          {"limits", 44, 21, "11", kYellowOnGrey},
+          {"limits", 50, 21, "faintest ? ", kWhiteOnGrey},
+          {"limits", 61, 21, "13", kYellowOnGrey},
+      });
   // The JD forms.
-  {
-    const runner::TempDir run_dir;
-    const runner::Result run = runner::RunScriptIn(
-        run_dir.path,
-        ReadScript("SSCYG8.TXT", "ss cyg", "2454000", "2455000") +
-            "LINE Y\nLINE J\nLINE 2454409.1\nLINE 2454409.2\nSCREEN limits\nLINE 11\nLINE 13\n"
-            "ALT-X\n",
-        {{"SSCYG8.TXT", Fixture("SSCYG8.TXT")}, {"MERIDAN.CFG", Settings('N')}});
-    ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
-    const Placed placed[] = {
-        {"limits", 1, 10, "From Julian Day : ", kWhiteOnGrey},
-        {"limits", 19, 10, "2454000", kYellowOnGrey},
-        {"limits", 30, 10, "to Julian Day : ", kWhiteOnGrey},
-        {"limits", 46, 10, "2455000", kYellowOnGrey},
-        {"limits", 1, 23, "New earliest JD ? 2454409.1", -1},
-        {"limits", 30, 23, "latest JD ? 2454409.2", -1},
-    };
-    for (const Placed& p : placed) ExpectPlaced(run, p);
-  }
+  ExpectPlacedAfter(
+      ReadScript("SSCYG8.TXT", "ss cyg", "2454000", "2455000") +
+          "LINE Y\nLINE J\nLINE 2454409.1\nLINE 2454409.2\nSCREEN limits\nLINE 11\nLINE 13\n"
+          "ALT-X\n",
+      'N',
+      {
+          {"limits", 1, 10, "From Julian Day : ", kWhiteOnGrey},
+          {"limits", 19, 10, "2454000", kYellowOnGrey},
+          {"limits", 30, 10, "to Julian Day : ", kWhiteOnGrey},
+          {"limits", 46, 10, "2455000", kYellowOnGrey},
+          {"limits", 1, 23, "New earliest JD ? 2454409.1", -1},
+          {"limits", 30, 23, "latest JD ? 2454409.2", -1},
+      });
 }
 
 // A dBASE III table with a 321-byte header that names 47-byte records while
