@@ -40,9 +40,9 @@ int GetPixel(int16_t x, int16_t y);
 // The borders of both panels.
 void TwoPanelLayout();
 
-// The print (F9) and PCX save (F10) actions; empty until the capture
-// module installs them, and then the capture keys only run the busy and
-// legend steps around nothing.
+// The print (F9) and PCX save (F10) actions, installed by the capture
+// module. While one is empty, its key only runs the busy and legend steps
+// around nothing.
 struct CaptureActions {
   void (*Print)() = nullptr;
   void (*SavePcx)() = nullptr;
