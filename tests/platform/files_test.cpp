@@ -17,7 +17,6 @@ namespace {
 class Files : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = runner::MakeTempDir();
     ASSERT_EQ(::getcwd(old_, sizeof old_), old_);
     ASSERT_EQ(::chdir(dir_.c_str()), 0);
     ::mkdir("Data", 0755);
@@ -28,7 +27,8 @@ class Files : public ::testing::Test {
     runner::WriteFile("readme", "");
   }
   void TearDown() override { ASSERT_EQ(::chdir(old_), 0); }
-  std::string dir_;
+  runner::TempDir temp_;  // removed after TearDown has left it
+  std::string dir_ = temp_.path;
   char old_[4096] = {};
 };
 

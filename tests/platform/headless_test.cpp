@@ -83,7 +83,8 @@ TEST(HeadlessKeys, WaitHoldsEverythingAfterItDuringPauses) {
 }
 
 TEST(HeadlessRunner, ScreenDumpsAreUtf8RowsAndHexAttributes) {
-  const std::string dir = runner::MakeTempDir();
+  const runner::TempDir temp;
+  const std::string& dir = temp.path;
   platform::headless::StartForTest("", {"2000-01-01T12:00:00", dir});
   platform::TextBackground(7);
   platform::TextColor(14);

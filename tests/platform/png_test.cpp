@@ -120,9 +120,10 @@ Png Decode(const std::string& file) {
 
 class PngFiles : public ::testing::Test {
  protected:
-  void SetUp() override { dir_ = runner::MakeTempDir(); ASSERT_FALSE(dir_.empty()); }
+  void SetUp() override { ASSERT_FALSE(dir_.empty()); }
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
-  std::string dir_;
+  runner::TempDir temp_;
+  std::string dir_ = temp_.path;
 };
 
 TEST(PngChecksums, TheTestsOwnChecksumsMatchPublishedValues) {

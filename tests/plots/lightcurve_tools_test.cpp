@@ -173,8 +173,9 @@ TEST(MovingTheSelection, StepsPagesAndEnds) {
   std::vector<plots_test::Obs> table;
   for (int i = 0; i < 50; ++i) table.push_back({2450000.0L + i, 10.0L + (i % 3) * 0.1L});
   plots_test::LoadStore(table, 2450000, 2450049);
+  const runner::TempDir out_dir;
   platform::headless::Options options;
-  options.out_dir = runner::MakeTempDir();
+  options.out_dir = out_dir.path;
   platform::headless::StartForTest("", options);
   ASSERT_EQ(platform::OpenGraphics(), platform::kGraphicsOk);
   LightcurveView view;
@@ -218,8 +219,9 @@ TEST(MovingTheSelection, StepsPagesAndEnds) {
 TEST(PickingObservations, OrdinaryEstimatesOnlyAndAtMost500) {
   plots_test::DefaultSettings();
   plots_test::LoadStore({{2450001, 10.5L}, {2450002, -13.0L}, {2450003, 99}, {2450004, 0.0L}}, 2450000, 2450010);
+  const runner::TempDir out_dir;
   platform::headless::Options options;
-  options.out_dir = runner::MakeTempDir();
+  options.out_dir = out_dir.path;
   platform::headless::StartForTest("", options);
   LightcurveView view;
   EnterLightcurve(view);
@@ -348,7 +350,8 @@ TEST(TimingAMinimum, ResultInTheUpperPanelWithItsErrorBar) {
 
 TEST(TimingAMaximum, UnwritableTimingsFileGivesAMessageAndTheScreenGoesOn) {
   LoadParabola();
-  const std::string dir = runner::MakeTempDir();
+  const runner::TempDir temp;
+  const std::string& dir = temp.path;
   ASSERT_EQ(::mkdir((dir + "/MERIDAN.$00").c_str(), 0755), 0);
   plots_test::RunInDir("F2\nRIGHT\nRIGHT\nF2\nRIGHT\nF2\nF3\nF4\nSHOT failed\nPGDN\nESC\n", LightcurveScreen, dir);
   std::string why;

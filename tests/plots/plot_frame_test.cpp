@@ -31,11 +31,12 @@ class PlotFrame : public ::testing::Test {
     plots_test::DefaultSettings();
     platform::headless::Options options;
     options.clock = "1998-10-05T21:07:30";
-    options.out_dir = runner::MakeTempDir();
+    options.out_dir = out_dir_.path;
     platform::headless::StartForTest("", options);
     ASSERT_EQ(platform::OpenGraphics(), platform::kGraphicsOk);
   }
   void TearDown() override { platform::CloseGraphics(); }
+  const runner::TempDir out_dir_;
 };
 
 struct Placed {
@@ -230,8 +231,9 @@ std::string TextRow(int row) {
 }
 
 TEST(StartGraphics, FailureWritesTheMessagesAndEndsAfterFourAndAHalfSeconds) {
+  const runner::TempDir out_dir;
   platform::headless::Options options;
-  options.out_dir = runner::MakeTempDir();
+  options.out_dir = out_dir.path;
   platform::headless::StartForTest("", options);
   const double before = platform::MonotonicSeconds();
   int exit_code = -1;

@@ -13,14 +13,15 @@
 namespace shell_test {
 
 // Makes a fresh temporary directory the current one while it lives, and
-// starts the headless platform with the script, writing its logs there.
+// starts the headless platform with the script, writing its logs there. The
+// directory is removed with the session.
 struct Session {
-  std::string dir;
+  runner::TempDir temp;
+  std::string dir = temp.path;
   std::string previous;
   explicit Session(const std::string& script = "", const std::string& clock = "2000-01-01T12:00:00") {
     char buffer[4096];
     previous = ::getcwd(buffer, sizeof buffer) != nullptr ? buffer : "/";
-    dir = runner::MakeTempDir();
     if (::chdir(dir.c_str()) != 0) dir.clear();
     platform::headless::StartForTest(script, {clock, dir});
   }

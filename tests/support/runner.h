@@ -10,20 +10,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace runner {
-
-struct Result {
-  int exit_code = -1;
-  std::string dir;      // the run's current directory; dumps are written here too
-  std::string stderr_text;
-};
-
-using Files = std::vector<std::pair<std::string, std::string>>;  // name, contents
 
 inline std::string ReadFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
@@ -54,8 +47,20 @@ inline std::string MakeTempDir() {
 // value goes out of scope.
 struct TempDir {
   std::string path = MakeTempDir();
+  TempDir() = default;
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
   ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
 };
+
+struct Result {
+  int exit_code = -1;
+  std::string dir;      // the run's current directory; dumps are written here too
+  std::string stderr_text;
+  std::shared_ptr<const TempDir> owned_dir;  // a directory made for the run, removed with the result
+};
+
+using Files = std::vector<std::pair<std::string, std::string>>;  // name, contents
 
 // MERIDAN.CFG as the program writes it with every setting at its default.
 inline const std::string kDefaultSettingsFile =
@@ -67,13 +72,16 @@ inline const std::string kDefaultSettingsFile =
     "1.PCX\r\n"
     "\r\n";
 
-// Runs the script in `dir` (made fresh when empty) with the files written
-// into it first. Names in files may contain '/' for subdirectories, which
-// are created.
+// Runs the script in `dir` (made fresh when empty, and then removed when the
+// result and its copies are gone) with the files written into it first.
+// Names in files may contain '/' for subdirectories, which are created.
 inline Result RunScriptIn(std::string dir, const std::string& script, const Files& files = {},
                           const std::string& clock = "2000-01-01T12:00:00") {
   Result result;
-  if (dir.empty()) dir = MakeTempDir();
+  if (dir.empty()) {
+    result.owned_dir = std::make_shared<const TempDir>();
+    dir = result.owned_dir->path;
+  }
   result.dir = dir;
   for (const auto& [name, contents] : files) {
     for (size_t slash = name.find('/'); slash != std::string::npos; slash = name.find('/', slash + 1))
