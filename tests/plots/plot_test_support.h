@@ -4,6 +4,7 @@
 #pragma once
 #include <unistd.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,9 +48,13 @@ inline void DefaultSettings() {
 }
 
 // Runs `screen` under the script with the current directory and the dump
-// directory `dir` (a fresh temporary one when empty), which is returned.
+// directory `dir` (a fresh temporary one when empty, kept for the caller's
+// reading until the test program ends), which is returned.
 inline std::string RunInDir(const std::string& script, void (*screen)(), std::string dir = "") {
-  if (dir.empty()) dir = runner::MakeTempDir();
+  if (dir.empty()) {
+    static std::vector<std::unique_ptr<const runner::TempDir>> made;
+    dir = made.emplace_back(std::make_unique<const runner::TempDir>())->path;
+  }
   char previous[4096];
   if (getcwd(previous, sizeof previous) == nullptr) previous[0] = '\0';
   if (chdir(dir.c_str()) != 0) return dir;
