@@ -44,7 +44,6 @@ class SelectionRun : public ::testing::Test {
     char buffer[PATH_MAX];
     ASSERT_NE(::getcwd(buffer, sizeof buffer), nullptr);
     old_dir_ = buffer;
-    dir_ = runner::MakeTempDir();
     ASSERT_FALSE(dir_.empty());
     ASSERT_EQ(::chdir(dir_.c_str()), 0);
     SetDefaultConfig();
@@ -55,7 +54,6 @@ class SelectionRun : public ::testing::Test {
   }
   void TearDown() override {
     ASSERT_EQ(::chdir(old_dir_.c_str()), 0);
-    std::system(("rm -rf '" + dir_ + "'").c_str());
   }
 
   void Put(const std::string& name, const std::string& contents) {
@@ -83,7 +81,8 @@ class SelectionRun : public ::testing::Test {
     return text;
   }
 
-  std::string dir_, old_dir_;
+  runner::TempDir temp_;  // removed after TearDown has left it
+  std::string dir_ = temp_.path, old_dir_;
 };
 
 TEST_F(SelectionRun, IntervalEntriesAreAskedAgainUntilAllowed) {

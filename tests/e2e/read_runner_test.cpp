@@ -1,7 +1,6 @@
 // Reading observations through the whole program, as a user does it: F2 or
 // CTRL-F2 on the main menu, the pick list, the star and interval, and the
 // report rows and the menu's status and reread lines compared cell by cell.
-#include <cstdlib>
 #include <string>
 #include <vector>
 
