@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "shell/number_text.h"
+#include "core/constants.h"
+#include "core/number_text.h"
 
 namespace {
 
-constexpr long double kPi = 3.141592653589793238462643383279502884L;
 
 // Dates from this day number on are Gregorian (1582 October 15).
 constexpr int64_t kFirstGregorianDay = 2299161;

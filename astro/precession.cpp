@@ -6,11 +6,11 @@
 #include <cstdint>
 
 #include "astro/calendar.h"
-#include "shell/number_text.h"
+#include "core/constants.h"
+#include "core/number_text.h"
 
 namespace {
 
-constexpr long double kPi = 3.141592653589793238462643383279502884L;
 constexpr char kDegreeSign = '\xF8';  // code page 437
 
 long double ArcsecondsToRad(long double arcsec) { return DegToRad(arcsec / 3600.0L); }

@@ -5,11 +5,11 @@
 
 #include "astro/calendar.h"
 #include "astro/sun_moon.h"
-#include "shell/number_text.h"
+#include "core/constants.h"
+#include "core/number_text.h"
 
 namespace {
 
-constexpr long double kPi = 3.141592653589793238462643383279502884L;
 
 // Sines of the altitude of the body's centre at the event.
 constexpr long double kMoonAltitudeSine = 0.0021817L;  // +0.125 deg

@@ -7,7 +7,7 @@
 
 #include "astro/calendar.h"
 #include "astro/heliocentric.h"
-#include "shell/number_text.h"
+#include "core/number_text.h"
 
 namespace {
 

@@ -9,23 +9,18 @@
 // 40-45 magnitude are common to all three.
 #include "observations/dbf_reader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "core/number_text.h"
 #include "observations/reader_common.h"
 #include "observations/star_query.h"
 #include "observations/store.h"
-#include "platform/files.h"
+#include "platform/binary_file.h"
 #include "platform/text_screen.h"
 #include "shell/console.h"
-#include "shell/number_text.h"
 #include "shell/program_state.h"
 
 namespace {
@@ -71,26 +66,6 @@ struct NovaName {
   NovaName& operator=(const NovaName&) = delete;
 };
 
-struct BinaryFile {
-  int fd = -1;
-  ~BinaryFile() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
-// Reads up to `wanted` bytes; the count read, or -1 with errno set.
-ssize_t ReadFully(int fd, uint8_t* into, size_t wanted) {
-  size_t got = 0;
-  while (got < wanted) {
-    const ssize_t now = ::read(fd, into + got, wanted - got);
-    if (now < 0 && errno == EINTR) continue;
-    if (now < 0) return -1;
-    if (now == 0) break;
-    got += static_cast<size_t>(now);
-  }
-  return static_cast<ssize_t>(got);
-}
-
 // A format refusal: the message at the cursor, ReadSucceeded cleared.
 void Refuse(std::string_view message) {
   Flags.ReadSucceeded = false;
@@ -115,14 +90,14 @@ long double DbfMagnitude(std::string_view field) {
 
 // Reads the records after the header into the store. 0, or the error code
 // of a failed read.
-int ReadRecords(int fd, const DbfLayout& layout, int64_t file_bytes) {
+int ReadRecords(platform::BinaryFile& file, const DbfLayout& layout, int64_t file_bytes) {
   const std::string_view star = StarQuery.StarName;
   std::vector<uint8_t> block(kBlockBytes);
   size_t held = 0;  // bytes in block, from its start
   int64_t position = layout.header_bytes;
   for (;;) {
-    const ssize_t got = ReadFully(fd, block.data() + held, block.size() - held);
-    if (got < 0) return errno;
+    const int64_t got = platform::ReadBlock(file, block.data() + held, block.size() - held);
+    if (got < 0) return file.error;
     held += static_cast<size_t>(got);
     size_t at = 0;
     for (; held - at >= layout.record_bytes; at += layout.record_bytes) {
@@ -158,22 +133,17 @@ int ReadRecords(int fd, const DbfLayout& layout, int64_t file_bytes) {
 
 void ReadDbfFile() {
   const NovaName nova;
-  BinaryFile file;
-  const std::string path = platform::HostPath(StarQuery.CurrentDataFile);
-  struct stat info = {};
-  file.fd = path.empty() ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (file.fd < 0 || ::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    const int error = file.fd < 0   ? (path.empty() ? ENOENT : errno)
-                      : S_ISDIR(info.st_mode) ? EISDIR
-                                              : EINVAL;
-    ReportUnreadableFile(StarQuery.CurrentDataFile, error, true);
+  platform::BinaryFile file;
+  if (!platform::OpenBinaryFile(file, StarQuery.CurrentDataFile, platform::FileMode::Read)) {
+    ReportUnreadableFile(StarQuery.CurrentDataFile, file.error, true);
     return;
   }
+  const int64_t file_bytes = platform::BinaryFileSize(file);
 
   uint8_t header[12] = {};
-  const ssize_t header_got = ReadFully(file.fd, header, sizeof header);
+  const int64_t header_got = platform::ReadBlock(file, header, sizeof header);
   if (header_got < 0) {
-    ReportUnreadableFile(StarQuery.CurrentDataFile, errno, false);
+    ReportUnreadableFile(StarQuery.CurrentDataFile, file.error, false);
     return;
   }
   if (header_got < 1 || header[0] != kDbaseVersion) return Refuse("not a DBF file!");
@@ -183,14 +153,13 @@ void ReadDbfFile() {
   const int record_bytes = header_got >= 12 ? header[10] | header[11] << 8 : -1;
   if (!IsKnownRecordLength(record_bytes)) return Refuse("Unknown DBF structure");
 
-  if (::lseek(file.fd, layout->header_bytes, SEEK_SET) < 0) {
-    ReportUnreadableFile(StarQuery.CurrentDataFile, errno, false);
+  if (!platform::SeekBinaryFile(file, layout->header_bytes)) {
+    ReportUnreadableFile(StarQuery.CurrentDataFile, file.error, false);
     return;
   }
-  const int64_t file_bytes = static_cast<int64_t>(info.st_size);
   BeginList();
   StartReadProgress();
-  if (const int error = ReadRecords(file.fd, *layout, file_bytes); error != 0) {
+  if (const int error = ReadRecords(file, *layout, file_bytes); error != 0) {
     ReportUnreadableFile(StarQuery.CurrentDataFile, error, false);
     return;
   }

@@ -10,12 +10,12 @@
 #include <string>
 
 #include "astro/calendar.h"
+#include "core/number_text.h"
 #include "observations/reader_common.h"
 #include "observations/star_query.h"
 #include "observations/store.h"
 #include "platform/text_file.h"
 #include "shell/console.h"
-#include "shell/number_text.h"
 
 namespace {
 

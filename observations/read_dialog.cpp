@@ -10,6 +10,9 @@
 
 #include "astro/calendar.h"
 #include "astro/heliocentric.h"
+#include "core/ascii.h"
+#include "core/constants.h"
+#include "core/number_text.h"
 #include "observations/dbf_reader.h"
 #include "observations/raw_reader.h"
 #include "observations/star_query.h"
@@ -19,13 +22,11 @@
 #include "platform/text_screen.h"
 #include "shell/config.h"
 #include "shell/console.h"
-#include "shell/number_text.h"
 #include "shell/pick_list.h"
 #include "shell/program_state.h"
 
 namespace {
 
-constexpr const char* kTimingsFile = "MERIDAN.$00";
 constexpr int64_t kLowestYear = -32768, kHighestYear = 32767;
 constexpr uint32_t kReportPauseTenths = 25;
 
@@ -33,12 +34,6 @@ using platform::GotoXY;
 using platform::TextColor;
 using platform::Write;
 using platform::WriteLn;
-
-std::string UpperCase(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
 
 std::string TrimBlanks(const std::string& text) {
   const size_t first = text.find_first_not_of(' ');
@@ -213,7 +208,7 @@ ReaderKind ReaderForFile(std::string_view file) {
   const size_t cut = file.find_last_of("\\/:");
   const std::string_view name = cut == std::string_view::npos ? file : file.substr(cut + 1);
   if (name.size() < 4 || name[name.size() - 4] != '.') return ReaderKind::Txt;
-  const std::string extension = UpperCase(std::string(name.substr(name.size() - 3)));
+  const std::string extension = AsciiUpper(std::string(name.substr(name.size() - 3)));
   if (extension == "RAW") return ReaderKind::Raw;
   if (extension == "TXT") return ReaderKind::Txt;
   if (extension == "DBF") return ReaderKind::Dbf;
@@ -240,7 +235,7 @@ void ReadObservationsDialog() {
     file = PromptLine("");
     if (file.empty()) return;
     HideCursor();
-    file = PickFileAtDialogPlace(UpperCase(file));
+    file = PickFileAtDialogPlace(AsciiUpper(file));
     ShowCursor();
   } while (!FileExists(file) && !file.empty());
 
@@ -258,13 +253,13 @@ void SelectionDialog(const std::string& file) {
 
   WriteAt(1, 8, Colour::Black, "Selected data file is " + data_file);
   AskAt(1, 9, "Variable star name ? ", 25);
-  StarQuery.StarName = TrimBlanks(UpperCase(PromptLine("")));
+  StarQuery.StarName = TrimBlanks(AsciiUpper(PromptLine("")));
   if (StarQuery.StarName.empty()) return;
   AskInterval();
 
   HideCursor();
   ResetStore();
-  if (FileExists(kTimingsFile)) platform::EraseFile(kTimingsFile);
+  if (FileExists(kTimingsFileName)) platform::EraseFile(kTimingsFileName);
   RunReader(data_file);
 
   const bool heliocentric = ProgramConfig.AlwaysHeliocentric == 'Y';

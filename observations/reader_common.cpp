@@ -6,11 +6,12 @@
 #include <cstring>
 #include <string>
 
+#include "core/number_text.h"
 #include "observations/star_query.h"
 #include "observations/store.h"
+#include "platform/binary_file.h"
 #include "platform/text_screen.h"
 #include "shell/console.h"
-#include "shell/number_text.h"
 #include "shell/program_state.h"
 
 namespace {
@@ -122,7 +123,7 @@ void ReportUnreadableFile(std::string_view name, int error_code, bool opening) {
   platform::Write(opening ? "Cannot open " : "Error reading ");
   platform::Write(name);
   platform::Write(" - ");
-  platform::Write(error_code != 0 ? std::strerror(error_code) : "unknown error");
+  platform::Write(platform::ErrorText(error_code));
   platform::WriteLn();
 }
 

@@ -11,12 +11,13 @@
 #include <string>
 
 #include "astro/calendar.h"
+#include "core/ascii.h"
+#include "core/number_text.h"
 #include "observations/reader_common.h"
 #include "observations/star_query.h"
 #include "observations/store.h"
 #include "platform/text_file.h"
 #include "shell/console.h"
-#include "shell/number_text.h"
 
 namespace {
 
@@ -36,7 +37,6 @@ constexpr std::array<const char*, 88> kConstellations = {
     "TAU", "TEL", "TRI", "TRA", "TUC", "UMA", "UMI", "VEL", "VIR", "VOL", "VUL",
 };
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 constexpr int LetterIndex(char c) { return (c >= 'A' && c <= 'Z') ? c - 'A' : -1; }
 
@@ -44,8 +44,8 @@ constexpr int LetterIndex(char c) { return (c >= 'A' && c <= 'Z') ? c - 'A' : -1
 constexpr std::array<int8_t, 256> kLetterOfByte = [] {
   std::array<int8_t, 256> table = {};
   for (int byte = 0; byte < 256; ++byte) {
-    const int upper = byte >= 'a' && byte <= 'z' ? byte - 'a' + 'A' : byte;
-    table[static_cast<size_t>(byte)] = static_cast<int8_t>(LetterIndex(static_cast<char>(upper)));
+    const char upper = AsciiUpper(static_cast<char>(byte));
+    table[static_cast<size_t>(byte)] = static_cast<int8_t>(LetterIndex(upper));
   }
   return table;
 }();
@@ -71,7 +71,7 @@ bool IsConstellation(const char* text) {
 bool EqualsUpper(std::string_view text, std::string_view upper) {
   if (text.size() != upper.size()) return false;
   for (size_t i = 0; i < text.size(); ++i)
-    if (Upper(text[i]) != upper[i]) return false;
+    if (AsciiUpper(text[i]) != upper[i]) return false;
   return true;
 }
 
@@ -230,7 +230,7 @@ constexpr MagnitudeMark kMarks[] = {{'P', 'p'}, {'V', 'v'}, {':', '?'}};
 // when its time lies in the interval. Returns the line's date.
 TxtDate ReadMatchingLine(std::string_view rest) {
   char upper[kMaxLine];
-  for (size_t i = 0; i < rest.size(); ++i) upper[i] = Upper(rest[i]);
+  for (size_t i = 0; i < rest.size(); ++i) upper[i] = AsciiUpper(rest[i]);
   rest = std::string_view(upper, rest.size());
 
   rest = SkipBlanks(rest);

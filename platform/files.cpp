@@ -241,15 +241,6 @@ bool RenameFile(std::string_view from, std::string_view to) {
   return std::rename(source.c_str(), target.c_str()) == 0;
 }
 
-std::FILE* OpenFile(std::string_view name, const char* mode) {
-  if (name.empty() || HasWildcards(name)) return nullptr;
-  const std::string path = HostPath(name);
-  if (path.empty()) return nullptr;
-  struct stat info;
-  if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return nullptr;
-  return std::fopen(path.c_str(), mode);
-}
-
 bool ReplaceFileContents(std::string_view name, std::string_view contents) {
   const std::string target = HostPath(name);
   if (target.empty()) return false;

@@ -9,7 +9,6 @@
 // '?' match case-insensitively and only in the last component.
 #pragma once
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,9 +50,6 @@ uint64_t FreeDiskBytes();   // on the current directory's file system
 
 bool EraseFile(std::string_view name);
 bool RenameFile(std::string_view from, std::string_view to);
-
-// Opens a file by its DOS name (resolved as above); nullptr on failure.
-std::FILE* OpenFile(std::string_view name, const char* mode);
 
 // Writes the whole contents to a new file beside the target and renames it
 // over the target, so a crash mid-write never leaves a damaged file.

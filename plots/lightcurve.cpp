@@ -8,15 +8,17 @@
 #include <string>
 
 #include "astro/calendar.h"
+#include "core/constants.h"
+#include "core/number_text.h"
 #include "observations/star_query.h"
 #include "observations/store.h"
 #include "platform/graphics.h"
 #include "platform/program.h"
 #include "plots/lightcurve_tools.h"
 #include "plots/plot_frame.h"
+#include "plots/plot_screen.h"
 #include "shell/config.h"
 #include "shell/console.h"
-#include "shell/number_text.h"
 
 namespace g = platform;
 
@@ -279,22 +281,8 @@ bool LightcurveKey(LightcurveView& view, uint8_t ch, uint8_t scan) {
 }
 
 void LightcurveScreen() {
-  LightcurveView& view = state.view;
-  EnterLightcurve(view);
+  EnterLightcurve(state.view);
   ResetLightcurveTools();
-  StartGraphics();
-  if (WindowsPrecautionNeeded()) WindowsPrecaution();
-  g::SetBkColor(0);
-  try {
-    for (;;) {
-      DrawLightcurvePage(view);
-      const uint8_t ch = ReadKey();
-      const uint8_t scan = ch == 0 ? ReadKey() : 0;
-      if (!LightcurveKey(view, ch, scan)) break;
-    }
-  } catch (const platform::QuitSignal&) {
-    LeaveGraphics();  // the shutdown writes on the text console
-    throw;
-  }
-  LeaveGraphics();
+  RunPlotScreen({.Draw = [] { DrawLightcurvePage(state.view); },
+                 .Key = [](platform::Key key) { return LightcurveKey(state.view, key.ch, key.scan); }});
 }

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "astro/calendar.h"
+#include "core/constants.h"
+#include "core/number_text.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/program.h"
@@ -11,7 +13,6 @@
 #include "shell/config.h"
 #include "shell/console.h"
 #include "shell/detect.h"
-#include "shell/number_text.h"
 #include "shell/program_state.h"
 
 namespace g = platform;

@@ -16,7 +16,6 @@ constexpr int kUpperTop = 15, kUpperBottom = 195;
 constexpr int kLowerTop = 220, kLowerBottom = 400;
 constexpr int kPanelWidth = 570, kPanelHeight = 180;
 
-constexpr unsigned char kFullBlock = 219;
 
 // Starts the graphics screen, cleared. A failing start writes its message on
 // the text console and ends the program with exit code 0.

@@ -6,11 +6,12 @@
 #include <string_view>
 #include <vector>
 
+#include "core/constants.h"
+#include "core/number_text.h"
 #include "platform/files.h"
 #include "platform/text_file.h"
 #include "platform/text_screen.h"
 #include "shell/console.h"
-#include "shell/number_text.h"
 
 ConfigRecord ProgramConfig = {};
 
@@ -44,7 +45,6 @@ void TakeReal(const std::vector<std::string_view>& words, size_t index, long dou
     field = value;
 }
 
-constexpr long double kPi = 3.14159265358979323846L;
 
 template <typename Field>
 void TakeInteger(const std::vector<std::string_view>& words, size_t index, int64_t highest, Field& field) {

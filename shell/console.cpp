@@ -6,17 +6,18 @@
 #include <cmath>
 #include <vector>
 
+#include "core/ascii.h"
+#include "core/constants.h"
+#include "core/number_text.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/tone.h"
-#include "shell/number_text.h"
 
 namespace {
 
 constexpr size_t kMaxLineChars = 126;
 constexpr uint8_t kCtrlA = 1, kCtrlD = 4, kCtrlF = 6, kCtrlS = 19;
-constexpr uint8_t kFullBlock = 219, kLightShade = 176;
 
 struct CellPos {
   int column, row;
@@ -128,6 +129,14 @@ uint8_t ReadKey() {
   return key.ch;
 }
 
+platform::Key ReadFullKey() {
+  if (state.scan_pending) {
+    state.scan_pending = false;
+    return {0, state.pending_scan};
+  }
+  return platform::TakeKey();
+}
+
 bool KeyPressed() { return state.scan_pending || platform::KeyWaiting(); }
 
 uint8_t PeekKey() { return platform::PeekKeyChar(); }
@@ -214,7 +223,7 @@ uint8_t PromptChoice(std::string_view prompt) {
   const std::string line = ReadLine();
   if (line.empty()) return kEnter;
   const uint8_t ch = static_cast<uint8_t>(line[0]);
-  return (ch >= 'a' && ch <= 'z') ? static_cast<uint8_t>(ch - 'a' + 'A') : ch;
+  return AsciiUpper(ch);
 }
 
 long double PromptReal(std::string_view prompt, bool keep_rest) {

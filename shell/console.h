@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include "platform/keyboard.h"
 #include "platform/text_file.h"
 #include "platform/text_screen.h"
 
@@ -30,6 +31,9 @@ void Pause(uint32_t tenths);
 // The next key, waiting for one if none is waiting. An extended key is read
 // as 0 followed, at the next call, by its scan code.
 uint8_t ReadKey();
+// The next key whole, its character code and scan code together (an
+// extended key has character code 0), waiting for one if none is waiting.
+platform::Key ReadFullKey();
 bool KeyPressed();  // a key or a pending scan code is waiting
 uint8_t PeekKey();  // character code of the next waiting key, 0 when none
 void FlushKeyboard();

@@ -45,7 +45,7 @@ void ShowUnidentifiedWarning() {
   platform::WriteLn(" **       PRESS <CTRL-F1> TO IGNORE THIS WARNING and run Meridan anyway,    **");
   platform::WriteLn(" **             or press any other key to stop Meridan now....              **");
   if (ReadKey() != 0) platform::EndProgram(0);
-  if (ReadKey() != 94) platform::EndProgram(0);  // CTRL-F1
+  if (ReadKey() != KeyCode::CtrlF1) platform::EndProgram(0);
   platform::WriteLn("\a");
   platform::WriteLn("YOU HAVE CHOSEN TO CONTINUE RUNNING Meridan ON AN UNKNOWN SYSTEM !");
   Pause(25);

@@ -5,6 +5,9 @@
 #include <cmath>
 
 #include "astro/calendar.h"
+#include "core/ascii.h"
+#include "core/constants.h"
+#include "core/number_text.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
@@ -13,7 +16,6 @@
 #include "shell/config.h"
 #include "shell/console.h"
 #include "shell/detect.h"
-#include "shell/number_text.h"
 #include "shell/program_state.h"
 #include "shell/xms.h"
 
@@ -21,8 +23,8 @@ ProgramScreens Screens = {};
 
 namespace {
 
-constexpr const char* kTemporaryFiles[] = {"MERIDAN.$00", "MERIDAN.$01", "MERIDAN.$02", "MERIDAN.$03",
-                                           "MERIDAN.$$$"};
+constexpr const char* kTemporaryFiles[] = {kTimingsFileName, kDftFileName, kPdmFileName, kScratchFileName,
+                                           kSwapFileName};
 constexpr const char* kPictureName = "MERI-ECL.PCX";
 constexpr uint8_t kDoubleLine = 205;
 
@@ -112,10 +114,9 @@ void MainMenu() {
     } while (now.second == second && !KeyPressed());
   } while (!KeyPressed());
 
-  uint8_t key = ReadKey();
-  if (key >= 'a' && key <= 'z') key = static_cast<uint8_t>(key - 'a' + 'A');
-  if (key == '-') key = ' ';
-  MenuKey = key == 0 ? ReadKey() : key;
+  const platform::Key key = ReadFullKey();
+  const uint8_t ch = AsciiUpper(key.ch);
+  MenuKey = ch == 0 ? key.scan : ch == '-' ? ' ' : ch;
   ShowCursor();
 }
 
@@ -216,7 +217,6 @@ int MeridanProgram() {
     // The window was closed or the process asked to stop: end in order.
     platform::AcknowledgeQuit();
     if (!settings_loaded) return 0;  // nothing to save yet, nothing written
-    if (platform::CurrentDisplayMode() == platform::DisplayMode::Graphics) platform::CloseGraphics();
   }
   Shutdown();
   return 0;

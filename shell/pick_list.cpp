@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "core/constants.h"
 #include "platform/files.h"
 #include "platform/text_screen.h"
 #include "shell/console.h"
@@ -23,7 +24,7 @@ constexpr int kTitleColumns = 13;    // from the frame's 4th column to its last
 constexpr int kNameColumns = 8;
 constexpr int kExtensionColumns = 4;  // the point and three characters
 
-constexpr unsigned char kFullBlock = 219, kHorizontal = 196, kVertical = 179;
+constexpr unsigned char kHorizontal = 196, kVertical = 179;
 
 struct Box {
   int left, top, bottom;
@@ -188,11 +189,11 @@ int DrawFrame(const Box& box, size_t count, const std::string& dir) {
 enum class Move { None, Down, Up, Enter, Escape };
 
 Move ReadMove() {
-  const uint8_t key = ReadKey();
+  const platform::Key full = ReadFullKey();
+  const uint8_t key = full.ch;
   if (key == 0) {
-    const uint8_t scan = ReadKey();
-    if (scan == KeyCode::Down) return Move::Down;
-    if (scan == KeyCode::Up) return Move::Up;
+    if (full.scan == KeyCode::Down) return Move::Down;
+    if (full.scan == KeyCode::Up) return Move::Up;
     return Move::None;
   }
   if (key == kEnter) return Move::Enter;

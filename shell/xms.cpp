@@ -4,10 +4,10 @@
 // is called exactly as a DOS driver would be.
 #include "shell/xms.h"
 
+#include "core/number_text.h"
 #include "platform/text_screen.h"
 #include "shell/config.h"
 #include "shell/detect.h"
-#include "shell/number_text.h"
 
 namespace {
 

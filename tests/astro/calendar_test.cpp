@@ -7,8 +7,8 @@
 #include <numbers>
 #include <string>
 
+#include "core/number_text.h"
 #include "numeric_check.h"
-#include "shell/number_text.h"
 
 namespace {
 

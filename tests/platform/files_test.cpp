@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <string>
 
+#include "platform/binary_file.h"
 #include "tests/support/runner.h"
 
 namespace {
@@ -80,7 +82,9 @@ TEST_F(Files, ReplaceEraseAndRename) {
   EXPECT_TRUE(platform::EraseFile("OTHER.CFG"));
   EXPECT_FALSE(platform::EraseFile("OTHER.CFG"));
   EXPECT_FALSE(platform::EraseFile("DATA"));  // never a directory
-  EXPECT_EQ(platform::OpenFile("DATA", "rb"), nullptr);
+  platform::BinaryFile directory;
+  EXPECT_FALSE(platform::OpenBinaryFile(directory, "DATA", platform::FileMode::Read));
+  EXPECT_EQ(directory.error, EISDIR);
   EXPECT_FALSE(platform::ReplaceFileContents("NOWHERE\\X.CFG", "x"));
 }
 

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/number_text.h"
 #include "platform/graphics.h"
 #include "plots/lightcurve_tools.h"
 #include "shell/console.h"
-#include "shell/number_text.h"
 #include "tests/plots/plot_test_support.h"
 
 using plots_test::Anchor;

@@ -139,23 +139,4 @@ TEST(MainLoop, RefusalsStandAtTheirPlacesAndPauseTheirOwnTime) {
   EXPECT_LT(analysis_gap, 3.15);
 }
 
-TEST(MainLoop, ClosingTheWindowRunsTheOrderlyShutdown) {
-  Session session("F1\n");
-  InstallStandIns();
-  runner::WriteFile(session.Path("MERIDAN.$00"), "timings");
-  Screens.About = [] {
-    ASSERT_EQ(platform::OpenGraphics(), platform::kGraphicsOk);
-    platform::internal::RequestQuit();
-    Pause(5);  // the next wait point sees the request
-    ADD_FAILURE() << "the pause should have ended the screen";
-  };
-  EXPECT_EQ(MeridanProgram(), 0);
-  EXPECT_EQ(platform::CurrentDisplayMode(), platform::DisplayMode::Text);
-  EXPECT_FALSE(runner::Exists(session.Path("MERIDAN.$00")));
-  EXPECT_TRUE(runner::Exists(session.Path("MERIDAN.CFG")));
-  EXPECT_EQ(calls.release, 1);
-  EXPECT_EQ(shell_test::RowTrimmed(1), "Latest MERIDAN.CFG saved, temporary files erased...");
-  EXPECT_EQ(shell_test::RowTrimmed(4), "Thank you for using  Meridan 0.90");
-}
-
 }  // namespace

@@ -5,7 +5,7 @@
 // 128-bit integers; otherwise printf is asked for as many digits as the
 // binary value has, so it never rounds itself, and the digit string is
 // rounded here.
-#include "shell/number_text.h"
+#include "core/number_text.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,0 +1,18 @@
+// Facts several modules share: the circle constant, the code-page-437
+// characters the screens draw with, and the names of the program's own files.
+#pragma once
+#include <cstdint>
+
+constexpr long double kPi = 3.141592653589793238462643383279502884L;
+
+// Code page 437 characters.
+constexpr uint8_t kFullBlock = 219;
+constexpr uint8_t kLightShade = 176;
+
+// The program's files in the current directory.
+constexpr const char* kSettingsFileName = "MERIDAN.CFG";
+constexpr const char* kTimingsFileName = "MERIDAN.$00";  // the lightcurve's timings
+constexpr const char* kDftFileName = "MERIDAN.$01";      // the DFT's power spectrum
+constexpr const char* kPdmFileName = "MERIDAN.$02";      // the PDM's theta spectrum
+constexpr const char* kScratchFileName = "MERIDAN.$03";
+constexpr const char* kSwapFileName = "MERIDAN.$$$";
