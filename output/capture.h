@@ -1,0 +1,23 @@
+// The two capture actions of every graphics screen: F10 saves the picture
+// as the next numbered PCX file (with a PNG of the same pixels beside it),
+// F9 prints it on the configured printer port.
+#pragma once
+#include <string>
+
+#include "shell/config.h"
+
+// Saves the graphics screen under settings.NextPcxName with
+// settings.PcxColour, advances the name and writes the settings file from
+// `settings` (SaveConfig's layout). A failure is noted on the graphics
+// screen with the error beep; the name then stays. The main program passes
+// ProgramConfig, the chart viewer the toolbox's copy.
+bool SavePcxScreenWith(ConfigRecord& settings);
+// The name that follows a PCX name: "7.PCX" -> "8.PCX", 32000 and above
+// or a name that is not a whole number in the 16-bit range -> "1.PCX".
+std::string NextPcxNameAfter(const std::string& name);
+// Prints the graphics screen by settings.PrinterType on settings.PrinterPort.
+void PrintScreenWith(const ConfigRecord& settings);
+
+// With ProgramConfig: the actions the plot frame's F9 and F10 call.
+void SavePcxScreen();
+void PrintScreen();
