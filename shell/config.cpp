@@ -117,7 +117,11 @@ std::string ConfigFileText(const ConfigRecord& config) {
   return text;
 }
 
-bool SaveConfig() { return platform::ReplaceFileContents(kConfigFileName, ConfigFileText(ProgramConfig)); }
+bool SaveConfigFrom(const ConfigRecord& config) {
+  return platform::ReplaceFileContents(kConfigFileName, ConfigFileText(config));
+}
+
+bool SaveConfig() { return SaveConfigFrom(ProgramConfig); }
 
 void StartupSettings() {
   if (FileExists(kConfigFileName)) {

@@ -32,6 +32,8 @@ void LoadConfig();
 void LoadConfigInto(ConfigRecord& config);
 // Writes ProgramConfig to MERIDAN.CFG; false when it could not be written.
 bool SaveConfig();
+// The same from another record (the toolbox writes its own copy).
+bool SaveConfigFrom(const ConfigRecord& config);
 // The seven lines of the file, each ended by CR LF.
 std::string ConfigFileText(const ConfigRecord& config);
 
