@@ -20,7 +20,6 @@
 #include "shell/config.h"
 #include "shell/console.h"
 
-namespace g = platform;
 
 namespace {
 
@@ -38,14 +37,14 @@ int32_t ClampToInt32(long double value) {
   return static_cast<int32_t>(value);
 }
 
-void CentreText() { g::SetTextJustify(g::HorizJustify::Centre, g::VertJustify::Centre); }
+void CentreText() { platform::SetTextJustify(platform::HorizJustify::Centre, platform::VertJustify::Centre); }
 
 // Vertical UT date at a panel edge, its place cleared first.
 void DateLabel(int x, int y, long double jd) {
-  g::SetColor(g::GetBkColor());
-  g::OutTextXY(x, y, std::string(13, static_cast<char>(kFullBlock)));
-  g::SetColor(Colour::LightGrey);
-  g::OutTextXY(x, y, JDToText(jd, 0).substr(0, 11));
+  platform::SetColor(platform::GetBkColor());
+  platform::OutTextXY(x, y, std::string(13, static_cast<char>(kFullBlock)));
+  platform::SetColor(Colour::LightGrey);
+  platform::OutTextXY(x, y, JDToText(jd, 0).substr(0, 11));
 }
 
 std::string TimeLabel(const LightcurveView& view, int step, bool cut) {
@@ -58,7 +57,7 @@ void DrawAxes(const LightcurveView& view) {
   TwoPanelLayout();
   CentreText();
   if (view.UtLabelsOn) {
-    g::SetTextDirection(g::TextDirection::Vertical);
+    platform::SetTextDirection(platform::TextDirection::Vertical);
     const long double start = view.PageStart;
     DateLabel(kPanelLeft, 105, start);
     if (view.Magnify < 1000) {
@@ -66,10 +65,10 @@ void DrawAxes(const LightcurveView& view) {
       DateLabel(kPanelLeft, 310, start + 500 / view.Magnify);
     }
     DateLabel(kPanelRight, 310, start + 1000 / view.Magnify);
-    g::SetTextDirection(g::TextDirection::Horizontal);
+    platform::SetTextDirection(platform::TextDirection::Horizontal);
   }
 
-  g::SetColor(Colour::LightGrey);
+  platform::SetColor(Colour::LightGrey);
   for (int i = 0; i <= 5; ++i) {
     const int16_t x = static_cast<int16_t>(570 * i / 5 + kPanelLeft);
     if (i >= 1 && i <= 4) {
@@ -78,8 +77,8 @@ void DrawAxes(const LightcurveView& view) {
         PutPixel(x, static_cast<int16_t>(kLowerTop + 4 * k), Colour::LightGrey);
       }
     }
-    g::OutTextXY(x, 205, TimeLabel(view, i, i >= 1));
-    g::OutTextXY(x, 410, TimeLabel(view, i + 5, i < 5));
+    platform::OutTextXY(x, 205, TimeLabel(view, i, i >= 1));
+    platform::OutTextXY(x, 410, TimeLabel(view, i + 5, i < 5));
   }
 
   const int span = view.ScaleSpan;
@@ -88,7 +87,7 @@ void DrawAxes(const LightcurveView& view) {
     for (int base : {kUpperTop, kLowerTop}) {
       const int16_t y = static_cast<int16_t>(180 * i / span + base);
       for (int j = 0; j <= 142; ++j) PutPixel(static_cast<int16_t>(kPanelLeft + 4 * j), y, Colour::LightGrey);
-      g::OutTextXY(16, y, IntText(static_cast<int64_t>(first_label) + i, 2) + ".0");
+      platform::OutTextXY(16, y, IntText(static_cast<int64_t>(first_label) + i, 2) + ".0");
     }
   }
 }
@@ -189,7 +188,7 @@ PlotPoint MapObservation(const LightcurveView& view, long double jd, long double
 }
 
 void DrawLightcurvePage(LightcurveView& view) {
-  g::SetTextDirection(g::TextDirection::Horizontal);
+  platform::SetTextDirection(platform::TextDirection::Horizontal);
   BusyIndicator(true);
   KeyLegend(true, kTag);
   UpdatePage(view);
@@ -213,11 +212,11 @@ void DrawLightcurvePage(LightcurveView& view) {
     if (r.Selected == 1) DrawIdentification(view, r);
   }
 
-  g::SetTextJustify(g::HorizJustify::Left, g::VertJustify::Bottom);
-  g::SetColor(Colour::White);
-  g::OutTextXY(79, 10, StarQuery.StarName);
-  g::SetColor(Colour::LightGrey);
-  g::OutTextXY(359, 10, "Lightcurve - page " + IntText(view.Page) + " of " + IntText(view.PageCount));
+  platform::SetTextJustify(platform::HorizJustify::Left, platform::VertJustify::Bottom);
+  platform::SetColor(Colour::White);
+  platform::OutTextXY(79, 10, StarQuery.StarName);
+  platform::SetColor(Colour::LightGrey);
+  platform::OutTextXY(359, 10, "Lightcurve - page " + IntText(view.Page) + " of " + IntText(view.PageCount));
 
   DrawAxes(view);
   BusyIndicator(false);
@@ -234,20 +233,20 @@ bool LightcurveKey(LightcurveView& view, uint8_t ch, uint8_t scan) {
   using namespace KeyCode;
   switch (scan) {
     case PageDown:
-      if (view.Page < view.PageCount) g::ClearDevice(), ++view.Page;
+      if (view.Page < view.PageCount) platform::ClearDevice(), ++view.Page;
       break;
     case PageUp:
-      if (view.Page > 1) g::ClearDevice(), --view.Page;
+      if (view.Page > 1) platform::ClearDevice(), --view.Page;
       break;
     case Home:
-      if (view.Page > 1) g::ClearDevice(), view.Page = 1;
+      if (view.Page > 1) platform::ClearDevice(), view.Page = 1;
       break;
     case End:
-      if (view.Page < view.PageCount) g::ClearDevice(), view.Page = view.PageCount;
+      if (view.Page < view.PageCount) platform::ClearDevice(), view.Page = view.PageCount;
       break;
     case Ins:
       if (view.Magnify < 1000) {
-        g::ClearDevice();
+        platform::ClearDevice();
         view.Magnify = static_cast<int16_t>(view.Magnify * 10);
         const int64_t page = (static_cast<int64_t>(view.Page) - 1) * 10 + 1;
         const int32_t count = PageCountFor(StarQuery.JDEnd, view.PageOrigin, static_cast<int16_t>(1000 / view.Magnify));
@@ -256,17 +255,17 @@ bool LightcurveKey(LightcurveView& view, uint8_t ch, uint8_t scan) {
       break;
     case Del:
       if (view.Magnify > 1) {
-        g::ClearDevice();
+        platform::ClearDevice();
         view.Magnify = static_cast<int16_t>(view.Magnify / 10);
         view.Page = view.Page / 10 >= 1 ? view.Page / 10 : 1;
       }
       break;
     case F7:
-      g::ClearDevice();
+      platform::ClearDevice();
       view.UtLabelsOn = !view.UtLabelsOn;
       break;
     case F8:
-      g::ClearDevice();
+      platform::ClearDevice();
       ProgramConfig.PlotNegative = ProgramConfig.PlotNegative == 'N' ? 'Y' : 'N';
       break;
     case F9:

@@ -14,7 +14,6 @@
 #include "shell/config.h"
 #include "shell/console.h"
 
-namespace g = platform;
 
 namespace {
 
@@ -26,20 +25,20 @@ static struct {
 } state = {};
 
 void Tone(unsigned hz) {
-  g::ToneStart(hz);
+  platform::ToneStart(hz);
   Pause(1);
-  g::ToneStop();
+  platform::ToneStop();
 }
 
 // A short note in light red at the top of the upper panel; it stays until
 // the screen is next cleared.
 void ShowNote(const std::string& text) {
-  g::SetTextDirection(g::TextDirection::Horizontal);
-  g::SetTextJustify(g::HorizJustify::Centre, g::VertJustify::Centre);
-  g::SetColor(g::GetBkColor());
-  g::OutTextXY(324, 35, std::string(text.size() + 2, static_cast<char>(kFullBlock)));
-  g::SetColor(Colour::LightRed);
-  g::OutTextXY(324, 35, text);
+  platform::SetTextDirection(platform::TextDirection::Horizontal);
+  platform::SetTextJustify(platform::HorizJustify::Centre, platform::VertJustify::Centre);
+  platform::SetColor(platform::GetBkColor());
+  platform::OutTextXY(324, 35, std::string(text.size() + 2, static_cast<char>(kFullBlock)));
+  platform::SetColor(Colour::LightRed);
+  platform::OutTextXY(324, 35, text);
 }
 
 bool Drawn(const ObsRecord& r) {
@@ -48,12 +47,12 @@ bool Drawn(const ObsRecord& r) {
 }
 
 void DrawMarker(const PlotPoint& p, int colour) {
-  g::SetColor(colour);
-  g::Circle(p.x, p.y, 3);
+  platform::SetColor(colour);
+  platform::Circle(p.x, p.y, 3);
   if (p.upper)
-    g::Line(p.x, 194, p.x, 189);
+    platform::Line(p.x, 194, p.x, 189);
   else
-    g::Line(p.x, 399, p.x, 394);
+    platform::Line(p.x, 399, p.x, 394);
 }
 
 size_t SelectedIndex() {
@@ -67,8 +66,8 @@ size_t SelectedIndex() {
 
 void EraseMarker(const LightcurveView& view, const ObsRecord& r) {
   if (!OnPage(view, r.ObsJD) || r.Magnitude == NoMagnitude) return;
-  g::SetLineStyle(g::LineStyle::Solid, 0, g::kNormalWidth);
-  DrawMarker(MapObservation(view, r.ObsJD, r.Magnitude), g::GetBkColor());
+  platform::SetLineStyle(platform::LineStyle::Solid, 0, platform::kNormalWidth);
+  DrawMarker(MapObservation(view, r.ObsJD, r.Magnitude), platform::GetBkColor());
 }
 
 void Select(size_t from, size_t to) {
@@ -92,23 +91,23 @@ void MoveSelection(LightcurveView& view, uint8_t scan) {
   switch (scan) {
     case Left:
       to = sel - 1;
-      if (obs[to].ObsJD - start < 0 && view.Page > 1) g::ClearDevice(), --view.Page;
+      if (obs[to].ObsJD - start < 0 && view.Page > 1) platform::ClearDevice(), --view.Page;
       break;
     case CtrlLeft:
       to = sel >= 19 ? sel - 19 : 0;
-      if (to > 0 && obs[to - 1].ObsJD - start < 0 && view.Page > 1) g::ClearDevice(), --view.Page;
+      if (to > 0 && obs[to - 1].ObsJD - start < 0 && view.Page > 1) platform::ClearDevice(), --view.Page;
       break;
     case Right:
       to = sel + 1;
-      if (obs[to].ObsJD - start > width && view.Page < view.PageCount) g::ClearDevice(), ++view.Page;
+      if (obs[to].ObsJD - start > width && view.Page < view.PageCount) platform::ClearDevice(), ++view.Page;
       break;
     case CtrlRight:
       to = last - sel >= 19 ? sel + 19 : last;
       if (to < last && obs[to + 1].ObsJD - start > width && view.Page < view.PageCount)
-        g::ClearDevice(), ++view.Page;
+        platform::ClearDevice(), ++view.Page;
       break;
     case Up:
-      g::ClearDevice();
+      platform::ClearDevice();
       to = last;
       for (size_t i = 0; i < count; ++i)
         if (obs[i].ObsJD >= start) {
@@ -117,7 +116,7 @@ void MoveSelection(LightcurveView& view, uint8_t scan) {
         }
       break;
     case Down:
-      g::ClearDevice();
+      platform::ClearDevice();
       to = last;
       for (size_t i = 0; i < last; ++i)
         if (obs[i + 1].ObsJD - start >= width) {
@@ -132,7 +131,7 @@ void MoveSelection(LightcurveView& view, uint8_t scan) {
 }
 
 void IgnoreSelected(const LightcurveView& view) {
-  g::ClearDevice();
+  platform::ClearDevice();
   if (!view.IdentifyOn || ObservationCount() == 0) return;
   ObsRecord& r = Observations()[SelectedIndex()];
   if (r.Magnitude == NoMagnitude) return;
@@ -162,21 +161,21 @@ void DrawResult(const LightcurveView& view, const ExtremumTiming& fit) {
   const int line_top = upper ? 55 : 260;
   const int line_bottom = upper ? 195 : 400;
   const int anchor = upper ? 25 : 230;
-  g::SetColor(Colour::LightRed);
-  g::SetLineStyle(g::LineStyle::Solid, 0, g::kNormalWidth);
-  g::Line(x_early, bar, x_late, bar);
-  g::Line(x_early, bar - 5, x_early, bar + 5);
-  g::Line(x_late, bar - 5, x_late, bar + 5);
-  g::Line(x, line_top, x, line_bottom);
-  g::SetTextDirection(g::TextDirection::Horizontal);
-  g::SetTextJustify(g::HorizJustify::Centre, g::VertJustify::Centre);
-  g::OutTextXY(x, anchor, fit.Kind == 'M' ? "Max" : "Min");
-  g::OutTextXY(x, anchor + 10, RealText(fit.Time, 12, 5));
-  g::OutTextXY(x, anchor + 20, fit.ErrorKnown ? "\xF1" + RealText(fit.Error, 6, 5) : "\xF1 ? (3 obs)");
+  platform::SetColor(Colour::LightRed);
+  platform::SetLineStyle(platform::LineStyle::Solid, 0, platform::kNormalWidth);
+  platform::Line(x_early, bar, x_late, bar);
+  platform::Line(x_early, bar - 5, x_early, bar + 5);
+  platform::Line(x_late, bar - 5, x_late, bar + 5);
+  platform::Line(x, line_top, x, line_bottom);
+  platform::SetTextDirection(platform::TextDirection::Horizontal);
+  platform::SetTextJustify(platform::HorizJustify::Centre, platform::VertJustify::Centre);
+  platform::OutTextXY(x, anchor, fit.Kind == 'M' ? "Max" : "Min");
+  platform::OutTextXY(x, anchor + 10, RealText(fit.Time, 12, 5));
+  platform::OutTextXY(x, anchor + 20, fit.ErrorKnown ? "\xF1" + RealText(fit.Error, 6, 5) : "\xF1 ? (3 obs)");
 }
 
 void FindExtremum(const LightcurveView& view) {
-  g::ClearDevice();
+  platform::ClearDevice();
   state.have_fit = false;  // a failed fit leaves nothing for F4 to write
   const int count = state.pick_count - 1;
   std::string reason;
@@ -206,7 +205,7 @@ void AddTiming() {
     return;
   }
   const std::string line = TimingLine(state.fit);
-  if (g::AppendToFile(kTimingsFileName, line) != 0) {
+  if (platform::AppendToFile(kTimingsFileName, line) != 0) {
     ShowNote("Cannot write MERIDAN.$00: timing not saved");
     ErrorBeep();
     return;
@@ -241,17 +240,17 @@ int PickCount() { return state.pick_count; }
 const PickSlot* PickedSlots() { return state.picks; }
 
 void DrawIdentification(const LightcurveView& view, const ObsRecord& r) {
-  g::SetTextDirection(g::TextDirection::Horizontal);
-  g::SetTextJustify(g::HorizJustify::Left, g::VertJustify::Bottom);
-  g::SetColor(g::GetBkColor());
-  g::OutTextXY(339, 425, std::string(39, static_cast<char>(kFullBlock)));
+  platform::SetTextDirection(platform::TextDirection::Horizontal);
+  platform::SetTextJustify(platform::HorizJustify::Left, platform::VertJustify::Bottom);
+  platform::SetColor(platform::GetBkColor());
+  platform::OutTextXY(339, 425, std::string(39, static_cast<char>(kFullBlock)));
   // An observation that is not drawn (no magnitude, or a hidden
   // fainter-than estimate) is neither marked nor named: the line stays clear.
   if (!view.IdentifyOn || !Drawn(r)) return;
-  g::SetLineStyle(g::LineStyle::Solid, 0, g::kNormalWidth);
+  platform::SetLineStyle(platform::LineStyle::Solid, 0, platform::kNormalWidth);
   DrawMarker(MapObservation(view, r.ObsJD, r.Magnitude), Colour::LightBlue);
-  g::Circle(332, 421, 3);
-  g::OutTextXY(339, 425, IdentificationText(r));
+  platform::Circle(332, 421, 3);
+  platform::OutTextXY(339, 425, IdentificationText(r));
 }
 
 void LightcurveToolKey(LightcurveView& view, uint8_t scan) {
@@ -266,7 +265,7 @@ void LightcurveToolKey(LightcurveView& view, uint8_t scan) {
       MoveSelection(view, scan);
       break;
     case F1:
-      g::ClearDevice();
+      platform::ClearDevice();
       view.IdentifyOn = !view.IdentifyOn;
       break;
     case CtrlF1:

@@ -15,27 +15,26 @@
 #include "shell/detect.h"
 #include "shell/program_state.h"
 
-namespace g = platform;
 
 CaptureActions Capture = {};
 
 namespace {
 
 void LeftBottomText() {
-  g::SetTextDirection(g::TextDirection::Horizontal);
-  g::SetTextJustify(g::HorizJustify::Left, g::VertJustify::Bottom);
+  platform::SetTextDirection(platform::TextDirection::Horizontal);
+  platform::SetTextJustify(platform::HorizJustify::Left, platform::VertJustify::Bottom);
 }
 
 std::string Blocks(int count) { return std::string(static_cast<size_t>(count), static_cast<char>(kFullBlock)); }
 
 std::string DateAndTime() {
-  const g::DateTime now = g::LocalNow();
+  const platform::DateTime now = platform::LocalNow();
   const int month = now.month >= 1 && now.month <= 12 ? now.month : 1;
   return IntText(now.year, 4) + " " + MonthNames[month] + " " + TwoDigitText(now.day) + "  " +
          TwoDigitText(now.hour) + ":" + TwoDigitText(now.minute);
 }
 
-void Text(int x, int y, std::string_view text) { g::OutTextXY(x, y, text); }
+void Text(int x, int y, std::string_view text) { platform::OutTextXY(x, y, text); }
 
 }  // namespace
 
@@ -49,45 +48,45 @@ void StartGraphicsWith(int (*open_graphics)()) {
   // The drawing device is built into the program, so there is no driver to
   // register; only the start itself can fail.
   const int code = open_graphics();
-  if (code == g::kGraphicsOk) return;
-  g::WriteLn("Graphics startup error : " + g::GraphErrorMessage(code));
-  g::TextColor(Colour::Red);
-  g::WriteLn("Program aborted, returning to Operating System....");
+  if (code == platform::kGraphicsOk) return;
+  platform::WriteLn("Graphics startup error : " + platform::GraphErrorMessage(code));
+  platform::TextColor(Colour::Red);
+  platform::WriteLn("Program aborted, returning to Operating System....");
   Pause(45);
-  g::EndProgram(0);
+  platform::EndProgram(0);
 }
 
-void StartGraphics() { StartGraphicsWith(g::OpenGraphics); }
+void StartGraphics() { StartGraphicsWith(platform::OpenGraphics); }
 
 bool WindowsPrecautionNeeded() {
   return OsDescription.find("Windows 3.1") != std::string::npos && ProgramConfig.WindowsFullScreen == 'Y';
 }
 
 void WindowsPrecaution() {
-  g::ClearDevice();
+  platform::ClearDevice();
   Pause(6);
   SetHostFocus();
   Pause(10);
-  g::ClearDevice();
+  platform::ClearDevice();
 }
 
-void LeaveGraphics() { g::CloseGraphics(); }
+void LeaveGraphics() { platform::CloseGraphics(); }
 
 void BusyIndicator(bool busy) {
   LeftBottomText();
-  g::SetColor(busy ? Colour::LightRed : Colour::LightGreen);
+  platform::SetColor(busy ? Colour::LightRed : Colour::LightGreen);
   Text(20, kStatusRow, TitleText.Title);
 }
 
 void KeyLegend(bool show, std::string_view tag) {
   LeftBottomText();
-  g::SetColor(g::GetBkColor());
+  platform::SetColor(platform::GetBkColor());
   Text(160, kStatusRow, Blocks(19));
-  g::SetColor(Colour::Yellow);
+  platform::SetColor(Colour::Yellow);
   Text(160, kStatusRow, DateAndTime());
 
-  const int legend = show ? Colour::LightCyan : g::GetBkColor();
-  g::SetColor(legend);
+  const int legend = show ? Colour::LightCyan : platform::GetBkColor();
+  platform::SetColor(legend);
   if (tag != "O-C") Text(1, 439, " INS/ DEL = magnify");
   Text(1, 449, "PGUP/PGDN = page -/+");
   Text(1, 459, "HOME/ END = page 1/N");
@@ -98,11 +97,11 @@ void KeyLegend(bool show, std::string_view tag) {
   if (tag == "lightcurve") {
     Text(190, 439, " F1 = identify obs");
     Text(190, 449, "^F1 = ignore obs");
-    g::SetLineStyle(g::LineStyle::Solid, 0, g::kNormalWidth);
-    g::Line(190, 455, 200, 455), g::Line(190, 455, 194, 451), g::Line(190, 455, 194, 459);  // left
-    g::Line(205, 455, 215, 455), g::Line(215, 455, 211, 451), g::Line(215, 455, 211, 459);  // right
-    g::Line(225, 451, 225, 459), g::Line(225, 451, 221, 455), g::Line(225, 451, 229, 455);  // up
-    g::Line(235, 451, 235, 459), g::Line(235, 459, 231, 455), g::Line(235, 459, 239, 455);  // down
+    platform::SetLineStyle(platform::LineStyle::Solid, 0, platform::kNormalWidth);
+    platform::Line(190, 455, 200, 455), platform::Line(190, 455, 194, 451), platform::Line(190, 455, 194, 459);  // left
+    platform::Line(205, 455, 215, 455), platform::Line(215, 455, 211, 451), platform::Line(215, 455, 211, 459);  // right
+    platform::Line(225, 451, 225, 459), platform::Line(225, 451, 221, 455), platform::Line(225, 451, 229, 455);  // up
+    platform::Line(235, 451, 235, 459), platform::Line(235, 459, 231, 455), platform::Line(235, 459, 239, 455);  // down
     Text(190, 469, "move identifier");
     Text(360, 439, "  Analysis");
     Text(360, 449, "F2 = pick obs");
@@ -113,36 +112,36 @@ void KeyLegend(bool show, std::string_view tag) {
   if (tag == "lightcurve" || tag == "phaseplot") {
     Text(520, 449, " F8 = negatives");
     // The symbol samples stay whatever the legend does.
-    g::SetColor(Colour::LightCyan);
+    platform::SetColor(Colour::LightCyan);
     Text(410, kStatusRow, "estimate");
     PlotSymbol(400, 473, false);
     if (ProgramConfig.PlotNegative == 'Y') {
-      g::SetColor(Colour::LightCyan);
+      platform::SetColor(Colour::LightCyan);
       Text(510, kStatusRow, "negative");
       PlotSymbol(500, 473, true);
     }
   }
-  g::SetColor(Colour::White);
-  g::SetLineStyle(g::LineStyle::Solid, 0, g::kNormalWidth);
-  g::Line(0, kSeparatorRow, 639, kSeparatorRow);
+  platform::SetColor(Colour::White);
+  platform::SetLineStyle(platform::LineStyle::Solid, 0, platform::kNormalWidth);
+  platform::Line(0, kSeparatorRow, 639, kSeparatorRow);
 }
 
 void PutPixel(int16_t x, int16_t y, int colour) {
-  if (x < 0 || y < 0 || x >= g::kScreenWidth || y >= g::kScreenHeight) return;
-  g::FrameBuffer()[y * g::kScreenWidth + x] = static_cast<uint8_t>(colour & 15);
-  g::MarkFrameChanged();
+  if (x < 0 || y < 0 || x >= platform::kScreenWidth || y >= platform::kScreenHeight) return;
+  platform::FrameBuffer()[y * platform::kScreenWidth + x] = static_cast<uint8_t>(colour & 15);
+  platform::MarkFrameChanged();
 }
 
 int GetPixel(int16_t x, int16_t y) {
-  if (x < 0 || y < 0 || x >= g::kScreenWidth || y >= g::kScreenHeight) return 0;
-  return g::FrameBuffer()[y * g::kScreenWidth + x];
+  if (x < 0 || y < 0 || x >= platform::kScreenWidth || y >= platform::kScreenHeight) return 0;
+  return platform::FrameBuffer()[y * platform::kScreenWidth + x];
 }
 
 void PlotSymbol(int16_t x, int16_t y, bool negative) {
   // Coordinates near the 16-bit limits are off the screen anyway; the sums
   // are made in int so they cannot wrap onto it.
   auto put = [](int px, int py, int colour) {
-    if (px < 0 || py < 0 || px >= g::kScreenWidth || py >= g::kScreenHeight) return;
+    if (px < 0 || py < 0 || px >= platform::kScreenWidth || py >= platform::kScreenHeight) return;
     PutPixel(static_cast<int16_t>(px), static_cast<int16_t>(py), colour);
   };
   if (!negative) {
