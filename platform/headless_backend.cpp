@@ -72,17 +72,18 @@ bool ParseClock(const std::string& text, int64_t& seconds) {
   return true;
 }
 
+// a div b and a mod b with the quotient rounded down, so that a time before
+// 1970 splits into a second before it and a positive fraction.
+int64_t FloorDiv(int64_t a, int64_t b) { return a / b - (a % b < 0 ? 1 : 0); }
+int64_t FloorMod(int64_t a, int64_t b) { return a - FloorDiv(a, b) * b; }
+
 DateTime VirtualNow() {
   const int64_t total_us = runner.start_seconds * 1000000 + runner.elapsed_us;
-  int64_t seconds = total_us / 1000000;
-  const int64_t micro = total_us % 1000000;
+  const int64_t seconds = FloorDiv(total_us, 1000000);
+  const int64_t micro = FloorMod(total_us, 1000000);
   DateTime t;
-  int64_t days = seconds / 86400;
-  int64_t in_day = seconds % 86400;
-  if (in_day < 0) {
-    in_day += 86400;
-    --days;
-  }
+  const int64_t days = FloorDiv(seconds, 86400);
+  const int64_t in_day = FloorMod(seconds, 86400);
   CivilFromDays(days, t.year, t.month, t.day);
   t.hour = static_cast<int>(in_day / 3600);
   t.minute = static_cast<int>(in_day / 60 % 60);
@@ -118,8 +119,8 @@ void RunScript(WaitKind kind) {
   while (!runner.script.empty()) {
     if (runner.elapsed_us < runner.hold_until_us) {
       // A WAIT holds the rest of the script; a program blocked on a key
-      // lets the time pass at once.
-      if (kind != WaitKind::Key) return;
+      // lets the time pass at once, once it has taken the keys typed ahead.
+      if (kind != WaitKind::Key || KeyWaiting()) return;
       runner.elapsed_us = runner.hold_until_us;
     }
     headless::Directive& d = runner.script.front();
@@ -136,6 +137,10 @@ void RunScript(WaitKind kind) {
         runner.hold_until_us = runner.elapsed_us + static_cast<int64_t>(d.tenths) * 100000;
         runner.script.pop_front();
         continue;
+      case headless::Directive::Quit:
+        internal::RequestQuit();  // the wait point throws QuitSignal
+        runner.script.pop_front();
+        return;
       case headless::Directive::Keys:
         break;
     }
@@ -157,7 +162,15 @@ void RunScript(WaitKind kind) {
     }
     return;
   }
-  if (kind == WaitKind::Key && !KeyWaiting()) throw ScriptEnded{};
+  // Nothing left to type: a program that waits for a key, or idles in a
+  // clock loop once the last WAIT has passed, would wait for ever.
+  if (KeyWaiting()) return;
+  if (kind == WaitKind::Key || (kind == WaitKind::Idle && runner.elapsed_us >= runner.hold_until_us))
+    throw ScriptEnded{};
+}
+
+void ThrowIfQuitPending() {
+  if (internal::QuitPending()) throw QuitSignal{};
 }
 
 void WriteFinalScreen() { headless::DumpTextScreen(runner.out_dir, "final"); }
@@ -174,6 +187,7 @@ void ResetState(const headless::Options& options, std::vector<headless::Directiv
   if (!ParseClock(options.clock, runner.start_seconds)) ParseClock("2000-01-01T12:00:00", runner.start_seconds);
   ClearKeys();
   ResetTextScreen();
+  internal::ResetQuit();
 }
 
 }  // namespace
@@ -181,20 +195,29 @@ void ResetState(const headless::Options& options, std::vector<headless::Directiv
 namespace backend {
 
 void WaitForKey() {
-  if (internal::QuitPending()) throw QuitSignal{};
+  ThrowIfQuitPending();
   RunScript(WaitKind::Key);
+  ThrowIfQuitPending();
 }
 
 void Idle() {
-  if (internal::QuitPending()) throw QuitSignal{};
+  ThrowIfQuitPending();
   RunScript(WaitKind::Idle);
+  ThrowIfQuitPending();
   runner.elapsed_us += kIdleStepMicroseconds;
 }
 
 void Delay(uint32_t tenths) {
-  if (internal::QuitPending()) throw QuitSignal{};
+  ThrowIfQuitPending();
   RunScript(WaitKind::Pause);
+  ThrowIfQuitPending();
   runner.elapsed_us += static_cast<int64_t>(tenths) * 100000;
+}
+
+// Nothing to present and no events: only a quit request (QUIT in the
+// script) is acted on, so long work behaves as in the window.
+void KeepAlive(bool screen_change) {
+  if (internal::QuitPending() && !(screen_change && internal::InCleanup())) throw QuitSignal{};
 }
 
 DateTime Now() { return VirtualNow(); }

@@ -12,6 +12,7 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/png.h"
+#include "platform/sdl_display.h"
 #include "platform/sdl_keys.h"
 #include "platform/sdl_view.h"
 #include "platform/text_screen.h"
@@ -20,7 +21,9 @@ namespace platform::sdl {
 namespace {
 
 constexpr int kDefaultScale = 2;
-constexpr double kLongestWaitSeconds = 0.05;  // a quit asked for by a signal is seen this soon
+// With nothing due, a wait still ends this soon. Quit signals wake the wait
+// themselves, so this costs one wake-up a second at most.
+constexpr double kLongestWaitSeconds = 1.0;
 
 struct {
   SDL_Window* window = nullptr;
@@ -174,6 +177,7 @@ bool OpenWindow(std::string& error) {
     view.palette_argb[i] = 0xFF000000u | (uint32_t{palette[i].r} << 16) | (uint32_t{palette[i].g} << 8) | palette[i].b;
   view.stale = true;
   view.last_present_seconds = -1.0e9;
+  WatchForDisplayLoss(view.window);
   SDL_StartTextInput();
   return true;
 }

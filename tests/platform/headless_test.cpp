@@ -42,7 +42,9 @@ TEST(HeadlessScript, RejectsBadLinesByNumber) {
 }
 
 TEST(HeadlessClock, PausesAndIdleCallsAdvanceTheVirtualClock) {
-  platform::headless::StartForTest("", {"2024-02-28T23:59:59", "."});
+  // The WAIT gives the idle call below something to wait for: with nothing
+  // left in the script it would end the run.
+  platform::headless::StartForTest("WAIT 20\n", {"2024-02-28T23:59:59", "."});
   platform::DateTime t = platform::LocalNow();
   EXPECT_EQ(t.day, 28);
   platform::WaitTenths(10);
