@@ -65,6 +65,18 @@ long double AskReal(int column, int row, std::string_view prompt, int answer_col
   return PromptReal("");
 }
 
+// Julian Days and magnitudes outside the console's limits are refused and
+// asked again at the same place.
+long double AskJulianDay(int column, int row, std::string_view prompt, int colour = Colour::White) {
+  AskAt(column, row, prompt, 0, colour);
+  return PromptJulianDay("");
+}
+
+long double AskMagnitude(int column, int row, std::string_view prompt) {
+  AskAt(column, row, prompt);
+  return PromptMagnitude("");
+}
+
 // Year, month and day at the three columns of `row`, as one line or several;
 // the JD of that date at 0 h UT.
 long double AskDate(int row, int year_column, int month_column, int day_column,
@@ -94,10 +106,10 @@ void AskInterval() {
   GotoXY(1, 11);
   if (choice == 'J') {
     do {
-      StarQuery.JDStart = AskReal(1, 10, "From Julian Day : ");
+      StarQuery.JDStart = AskJulianDay(1, 10, "From Julian Day : ");
     } while (StarQuery.JDStart < 0);
     do {
-      StarQuery.JDEnd = AskReal(30, 10, "to Julian Day : ");
+      StarQuery.JDEnd = AskJulianDay(30, 10, "to Julian Day : ");
     } while (StarQuery.JDEnd <= StarQuery.JDStart);
   } else if (choice == 'U') {
     WriteAt(1, 10, Colour::White, "From UT ? ");
@@ -185,8 +197,8 @@ void AskTimeLimits(bool heliocentric) {
   const uint8_t form = PromptChoice("Time limits in JD or UT (J/U) ? ");
   if (form == 'J') {
     StarQuery.JDStart =
-        AskReal(1, 23, heliocentric ? "New earliest HJD ? " : "New earliest JD ? ", 0, kColour);
-    StarQuery.JDEnd = AskReal(30, 23, heliocentric ? "latest HJD ? " : "latest JD ? ", 0, kColour);
+        AskJulianDay(1, 23, heliocentric ? "New earliest HJD ? " : "New earliest JD ? ", kColour);
+    StarQuery.JDEnd = AskJulianDay(30, 23, heliocentric ? "latest HJD ? " : "latest JD ? ", kColour);
   } else {
     WriteAt(1, 23, kColour, "New earliest UT ? ");
     StarQuery.JDStart = AskDate(23, 25, 40, 60, kColour);
@@ -239,8 +251,10 @@ void ReadObservationsDialog() {
     ShowCursor();
   } while (!FileExists(file) && !file.empty());
 
-  if (!file.empty()) SelectionDialog(file);
+  // The last file from the moment its reading starts: a quit during the
+  // reading or its questions keeps it.
   ProgramConfig.LastDataFile = StarQuery.CurrentDataFile;
+  if (!file.empty()) SelectionDialog(file);
 }
 
 void SelectionDialog(const std::string& file) {
@@ -306,8 +320,8 @@ void SelectionDialog(const std::string& file) {
                                           : "Set time limits for lightcurve (Y/N) ? ");
   if (set_limits == 'Y') AskTimeLimits(heliocentric);
   if (Flags.HaveMagnitudes && (set_limits == 'Y' || !auto_limits)) {
-    ObsList.Brightest = AskReal(1, 21, "Lightcurve magnitude limits :  brightest ? ");
-    ObsList.Faintest = AskReal(50, 21, "faintest ? ");
+    ObsList.Brightest = AskMagnitude(1, 21, "Lightcurve magnitude limits :  brightest ? ");
+    ObsList.Faintest = AskMagnitude(50, 21, "faintest ? ");
   }
   ObsList.TimeSpan = ObsList.LatestJD - ObsList.EarliestJD;
   ObsList.MagRange = ObsList.Faintest - ObsList.Brightest;

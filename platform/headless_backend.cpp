@@ -285,6 +285,10 @@ int Run(const Options& options, std::string_view script, ProgramEntry program) {
   }
   ResetState(options, std::move(directives));
   runner.tone_log = std::fopen(OutPath("tones.log").c_str(), "w");
+  if (runner.tone_log == nullptr) {  // nor would any dump be written
+    std::cerr << "meridan-headless: cannot write into the output directory " << options.out_dir << '\n';
+    return 2;
+  }
   int code = 0;
   try {
     code = program();

@@ -234,6 +234,22 @@ long double PromptReal(std::string_view prompt, bool keep_rest) {
   return value;
 }
 
+long double PromptRealIn(std::string_view prompt, long double lowest, long double highest, bool keep_rest) {
+  long double value = 0;
+  ReadNumberWord(prompt, keep_rest, [&](const std::string& word) {
+    return ParseReal(word, value) && value >= lowest && value <= highest;
+  });
+  return value;
+}
+
+long double PromptJulianDay(std::string_view prompt, bool keep_rest) {
+  return PromptRealIn(prompt, -kJulianDayLimit, kJulianDayLimit, keep_rest);
+}
+
+long double PromptMagnitude(std::string_view prompt, bool keep_rest) {
+  return PromptRealIn(prompt, -kMagnitudeLimit, kMagnitudeLimit, keep_rest);
+}
+
 int64_t PromptInteger(std::string_view prompt, int64_t lowest, int64_t highest, bool keep_rest) {
   int64_t value = 0;
   ReadNumberWord(prompt, keep_rest, [&](const std::string& word) {

@@ -70,6 +70,18 @@ uint8_t PromptChoice(std::string_view prompt);
 long double PromptReal(std::string_view prompt, bool keep_rest = false);
 int64_t PromptInteger(std::string_view prompt, int64_t lowest, int64_t highest,
                       bool keep_rest = false);
+// PromptReal that also refuses a number outside [lowest, highest].
+long double PromptRealIn(std::string_view prompt, long double lowest, long double highest,
+                         bool keep_rest = false);
+
+// Every prompt for a Julian Day or a magnitude takes only these: every real
+// date lies far inside the first, every estimate inside the second, and a
+// number beyond them (1E4000 is finite in 80 bits) would not fit any field
+// that shows it.
+constexpr long double kJulianDayLimit = 1e8L;   // -1E8 ... 1E8
+constexpr long double kMagnitudeLimit = 100.0L; // -100 ... 100
+long double PromptJulianDay(std::string_view prompt, bool keep_rest = false);
+long double PromptMagnitude(std::string_view prompt, bool keep_rest = false);
 
 // True for an existing file that is no directory; wildcards and "" are false.
 bool FileExists(std::string_view name);

@@ -175,6 +175,8 @@ bool Dispatch() {
 }
 
 void Shutdown() {
+  // A quit asked for from now on changes nothing: the shutdown runs whole.
+  platform::AcknowledgeQuit();
   for (const char* name : kTemporaryFiles)
     if (FileExists(name)) platform::EraseFile(name);
   platform::Window(1, 1, 80, 25);
@@ -182,7 +184,11 @@ void Shutdown() {
   platform::TextBackground(Colour::Black);
   ShowCursor();
   platform::ClrScr();
-  if (SaveConfig()) {
+  if (ConfigUnreadable()) {
+    platform::TextColor(Colour::LightRed);
+    platform::WriteLn("MERIDAN.CFG could not be read and is kept unchanged; temporary files erased...");
+    platform::TextColor(Colour::LightGrey);
+  } else if (SaveConfig()) {
     platform::WriteLn("Latest MERIDAN.CFG saved, temporary files erased...");
   } else {
     platform::TextColor(Colour::LightRed);
@@ -197,11 +203,7 @@ void Shutdown() {
   platform::WriteLn();
   platform::WriteLn();
   platform::WriteLn();
-  try {
-    Pause(20);
-  } catch (const platform::QuitSignal&) {
-    platform::AcknowledgeQuit();  // asked to quit while already ending
-  }
+  Pause(20);
 }
 
 }  // namespace
