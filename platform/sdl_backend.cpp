@@ -84,7 +84,7 @@ void ThrowIfQuitPending() {
 // Handles the events SDL holds, rests the audio when silent and presents
 // the screen when due; asks the display for new events first when
 // ask_display. Throws QuitSignal once a quit is pending, unless told not to.
-sdl::DisplayWants Service(bool ask_display, bool may_throw = true) {
+sdl::DisplayWants Service(bool ask_display, bool may_throw = true, bool working = false) {
   if (!DisplayGone()) {
     if (ask_display) SDL_PumpEvents();
     SDL_Event event;
@@ -93,7 +93,7 @@ sdl::DisplayWants Service(bool ask_display, bool may_throw = true) {
   sdl::RestAudioWhenSilent(SecondsSinceStart());
   if (may_throw) ThrowIfQuitPending();
   if (DisplayGone()) return {SecondsSinceStart() + 1.0, false};
-  return sdl::ServiceDisplay(SecondsSinceStart());
+  return sdl::ServiceDisplay(SecondsSinceStart(), working);
 }
 
 // Sleeps until the display has an event or the given time comes, whichever
@@ -237,7 +237,7 @@ void Delay(uint32_t tenths) {
 void KeepAlive(bool screen_change) {
   if (!internal::QuitPending() && CoarseSeconds() < run.next_keep_alive) return;
   const bool may_throw = !screen_change || !internal::InCleanup();
-  Service(true, may_throw);
+  Service(true, may_throw, true);
   run.next_keep_alive = CoarseSeconds() + kKeepAliveSeconds;
 }
 

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 #include "platform/backend.h"
@@ -34,6 +35,7 @@ struct {
   std::vector<uint8_t> text_pixels;  // the text screen as colour numbers, 640 x 400
   double frame_seconds = 1.0 / 60.0;
   double last_present_seconds = -1.0e9;
+  double present_cost_seconds = 0;  // what a present takes, a running mean
   bool stale = true;  // the window needs a present whatever the program did
   DisplayMode shown_mode = DisplayMode::Text;
   bool shown_blinking = true;
@@ -112,6 +114,7 @@ KeyPress PressOf(const SDL_Keysym& keysym) {
 }
 
 void Present(DisplayMode mode, bool blinking_shown, bool cursor_shown) {
+  const auto started = std::chrono::steady_clock::now();
   int height = kScreenHeight;
   if (mode == DisplayMode::Graphics) {
     const uint8_t* frame = FrameBuffer();
@@ -131,6 +134,8 @@ void Present(DisplayMode mode, bool blinking_shown, bool cursor_shown) {
   SDL_RenderClear(view.renderer);
   SDL_RenderCopy(view.renderer, view.texture, &source, &target);
   SDL_RenderPresent(view.renderer);
+  const double cost = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  view.present_cost_seconds += (cost - view.present_cost_seconds) / 4;
 
   internal::screen_dirty = false;
   view.stale = false;
@@ -231,7 +236,7 @@ void HandleEvent(const SDL_Event& event) {
   }
 }
 
-DisplayWants ServiceDisplay(double now_seconds) {
+DisplayWants ServiceDisplay(double now_seconds, bool working) {
   const DisplayMode mode = CurrentDisplayMode();
   DisplayWants wants{now_seconds + kLongestWaitSeconds, false};
   bool blinking_shown = true, cursor_shown = false;
@@ -248,12 +253,15 @@ DisplayWants ServiceDisplay(double now_seconds) {
   const bool changed = internal::screen_dirty || view.stale || mode != view.shown_mode ||
                        blinking_shown != view.shown_blinking || cursor_shown != view.shown_cursor;
   if (!changed || view.renderer == nullptr) return wants;
-  if (now_seconds - view.last_present_seconds >= view.frame_seconds) {
+  constexpr double kWorkShare = 10;  // while working, a present at most every tenth of the time
+  const double interval =
+      working ? std::max(view.frame_seconds, kWorkShare * view.present_cost_seconds) : view.frame_seconds;
+  if (now_seconds - view.last_present_seconds >= interval) {
     Present(mode, blinking_shown, cursor_shown);
     view.last_present_seconds = now_seconds;
   } else {
     wants.present_pending = true;
-    wants.wake_seconds = std::min(wants.wake_seconds, view.last_present_seconds + view.frame_seconds);
+    wants.wake_seconds = std::min(wants.wake_seconds, view.last_present_seconds + interval);
   }
   return wants;
 }

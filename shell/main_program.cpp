@@ -174,7 +174,10 @@ bool Dispatch() {
   return true;
 }
 
-void Shutdown() {
+// The shutdown sequence. After ALT-X the farewell stays two seconds; after
+// a quit request (the window closed, a signal) the program ends at once
+// after it, as the request asks.
+void Shutdown(bool quit_requested) {
   // A quit asked for from now on changes nothing: the shutdown runs whole.
   platform::AcknowledgeQuit();
   for (const char* name : kTemporaryFiles)
@@ -203,13 +206,14 @@ void Shutdown() {
   platform::WriteLn();
   platform::WriteLn();
   platform::WriteLn();
-  Pause(20);
+  if (!quit_requested) Pause(20);
 }
 
 }  // namespace
 
 int MeridanProgram() {
   bool settings_loaded = false;
+  bool quit_requested = false;
   try {
     StartUp(settings_loaded);
     do {
@@ -219,7 +223,8 @@ int MeridanProgram() {
     // The window was closed or the process asked to stop: end in order.
     platform::AcknowledgeQuit();
     if (!settings_loaded) return 0;  // nothing to save yet, nothing written
+    quit_requested = true;
   }
-  Shutdown();
+  Shutdown(quit_requested);
   return 0;
 }

@@ -259,8 +259,7 @@ size_t ChooseEntry(const Box& box, const std::vector<std::string>& entries,
 }  // namespace
 
 std::string PickEntryText(std::string_view entry, int tag) {
-  std::string suffix = "~";
-  if (tag > 0) suffix += std::to_string(tag);
+  const std::string suffix = tag > 0 ? "~" + std::to_string(tag) : "~";
   if (!entry.empty() && (entry.back() == '\\' || entry.back() == ':')) {
     if (entry.size() <= kEntryColumns && tag == 0) return Printable(entry);
     const std::string_view name = entry.substr(0, entry.size() - 1);
