@@ -24,12 +24,13 @@ caller="$(mktemp -d)"
 had_settings=0
 [ -e "$root/MERIDAN.CFG" ] && had_settings=1
 xvfb-run -a bash -c '
-  cd "$1" && bash "$2/tools/run.sh" >/dev/null 2>&1 &
+  cd "$1" || exit 1
+  bash "$2/tools/run.sh" >/dev/null 2>&1 &  # run.sh becomes the program
   pid=$!
   timeout 30 xdotool search --sync --name "^Meridan$" >/dev/null
   sleep 1
   kill -TERM "$pid"
-  wait "$pid"' run_check "$caller" "$root"
+  wait "$pid"' run_check "$caller" "$root" || { echo "test: the program started by tools/run.sh did not end cleanly" >&2; exit 1; }
 [ -s "$caller/MERIDAN.CFG" ] || { echo "test: tools/run.sh did not run the program in the caller's directory" >&2; exit 1; }
 [ "$had_settings" = 1 ] || [ ! -e "$root/MERIDAN.CFG" ] || { echo "test: tools/run.sh wrote MERIDAN.CFG into the checkout" >&2; exit 1; }
 rm -rf "$caller"
