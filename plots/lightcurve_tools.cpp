@@ -35,10 +35,7 @@ void Tone(unsigned hz) {
 void ShowNote(const std::string& text) {
   platform::SetTextDirection(platform::TextDirection::Horizontal);
   platform::SetTextJustify(platform::HorizJustify::Centre, platform::VertJustify::Centre);
-  platform::SetColor(platform::GetBkColor());
-  platform::OutTextXY(324, 35, std::string(text.size() + 2, static_cast<char>(kFullBlock)));
-  platform::SetColor(Colour::LightRed);
-  platform::OutTextXY(324, 35, text);
+  OverwriteText(324, 35, static_cast<int>(text.size()) + 2, text, Colour::LightRed);
 }
 
 bool Drawn(const ObsRecord& r) {
@@ -242,8 +239,7 @@ const PickSlot* PickedSlots() { return state.picks; }
 void DrawIdentification(const LightcurveView& view, const ObsRecord& r) {
   platform::SetTextDirection(platform::TextDirection::Horizontal);
   platform::SetTextJustify(platform::HorizJustify::Left, platform::VertJustify::Bottom);
-  platform::SetColor(platform::GetBkColor());
-  platform::OutTextXY(339, 425, std::string(39, static_cast<char>(kFullBlock)));
+  BlankText(339, 425, 39);
   // An observation that is not drawn (no magnitude, or a hidden
   // fainter-than estimate) is neither marked nor named: the line stays clear.
   if (!view.IdentifyOn || !Drawn(r)) return;

@@ -25,8 +25,6 @@ void LeftBottomText() {
   platform::SetTextJustify(platform::HorizJustify::Left, platform::VertJustify::Bottom);
 }
 
-std::string Blocks(int count) { return std::string(static_cast<size_t>(count), static_cast<char>(kFullBlock)); }
-
 std::string DateAndTime() {
   const platform::DateTime now = platform::LocalNow();
   const int month = now.month >= 1 && now.month <= 12 ? now.month : 1;
@@ -42,6 +40,17 @@ int16_t ScreenCoordinate(long double value) {
   if (!(value > -32768.0L)) return -32768;  // also NaN
   if (value > 32767.0L) return 32767;
   return static_cast<int16_t>(value);  // truncates toward zero
+}
+
+void BlankText(int x, int y, int cells) {
+  platform::SetColor(platform::GetBkColor());
+  platform::OutTextXY(x, y, std::string(static_cast<size_t>(cells > 0 ? cells : 0), static_cast<char>(kFullBlock)));
+}
+
+void OverwriteText(int x, int y, int cells, std::string_view text, int colour) {
+  BlankText(x, y, cells);
+  platform::SetColor(colour);
+  platform::OutTextXY(x, y, text);
 }
 
 void StartGraphicsWith(int (*open_graphics)()) {
@@ -80,10 +89,7 @@ void BusyIndicator(bool busy) {
 
 void KeyLegend(bool show, std::string_view tag) {
   LeftBottomText();
-  platform::SetColor(platform::GetBkColor());
-  Text(160, kStatusRow, Blocks(19));
-  platform::SetColor(Colour::Yellow);
-  Text(160, kStatusRow, DateAndTime());
+  OverwriteText(160, kStatusRow, 19, DateAndTime(), Colour::Yellow);
 
   const int legend = show ? Colour::LightCyan : platform::GetBkColor();
   platform::SetColor(legend);

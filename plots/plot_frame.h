@@ -28,6 +28,12 @@ void WindowsPrecaution();
 // Closes the graphics screen and returns to the text console as it was.
 void LeaveGraphics();
 
+// Blanks `cells` character places at (x, y) with full blocks in the
+// background colour, in the current justification and direction.
+void BlankText(int x, int y, int cells);
+// Blanks the place, then writes `text` there in `colour`.
+void OverwriteText(int x, int y, int cells, std::string_view text, int colour);
+
 void BusyIndicator(bool busy);
 void KeyLegend(bool show, std::string_view tag);
 
