@@ -5,6 +5,8 @@
 #include "observations/star_query.h"
 #include "observations/store.h"
 #include "plots/lightcurve.h"
+#include "plots/oc_diagram.h"
+#include "plots/phase_plot.h"
 #include "shell/main_program.h"
 
 void InstallScreens() {
@@ -14,5 +16,7 @@ void InstallScreens() {
   Screens.StatusLine = StatusLine;
   Screens.RereadLine = RereadLine;
   Screens.Lightcurve = LightcurveScreen;
+  Screens.PhasePlot = PhasePlotScreen;
+  Screens.OcDiagram = OcDiagramScreen;
   Screens.ReleaseStore = ReleaseStore;
 }

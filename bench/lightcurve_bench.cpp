@@ -56,7 +56,7 @@ void RedrawPage(benchmark::State& state) {
   platform::CloseGraphics();
 }
 
-BENCHMARK(RedrawPage)->Arg(1)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(RedrawPage)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include "platform/graphics.h"
 #include "platform/program.h"
 #include "plots/lightcurve_tools.h"
+#include "plots/page_pass.h"
 #include "plots/plot_frame.h"
 #include "plots/plot_screen.h"
 #include "shell/config.h"
@@ -146,24 +147,7 @@ void DrawLightcurvePage(LightcurveView& view) {
   KeyLegend(true, kTag);
   UpdatePage(view);
 
-  const long double start = view.PageStart;
-  const long double width = view.PageWidth;
-  const bool negatives = ProgramConfig.PlotNegative == 'Y';
-  const ObsRecord* obs = Observations();
-  const size_t count = ObservationCount();
-  for (size_t i = 0; i < count; ++i) {
-    const ObsRecord& r = obs[i];
-    const long double t = r.ObsJD - start;
-    if (!(t >= 0 && t <= width)) continue;
-    if (r.Magnitude != NoMagnitude) {
-      const PlotPoint p = MapObservation(view, r.ObsJD, r.Magnitude);
-      if (r.Magnitude >= -5)
-        PlotSymbol(p.x, p.y, false);
-      else if (negatives)
-        PlotSymbol(p.x, p.y, true);
-    }
-    if (r.Selected == 1) DrawIdentification(view, r);
-  }
+  DrawLightcurvePoints(view, ProgramConfig.PlotNegative == 'Y', DrawIdentification);
 
   platform::SetTextJustify(platform::HorizJustify::Left, platform::VertJustify::Bottom);
   platform::SetColor(Colour::White);
