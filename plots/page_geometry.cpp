@@ -62,12 +62,20 @@ PlotPoint MapObservation(const LightcurveView& view, long double jd, long double
 
 CycleColumn PhaseCycleColumn(long double phase, int16_t page_count) {
   const long double columns = 570.0L * page_count;
-  long double u = phase * columns;
-  const long double nearest = std::nearbyint(u);
-  if (std::fabs(u - nearest) <= kPhaseTolerance * columns) u = nearest;
+  const long double tolerance = kPhaseTolerance * columns;
+  const long double u = phase * columns;
   CycleColumn c;
-  if (!(u >= 0 && u <= columns)) return c;  // outside the cycle (or NaN): on no page
-  c.column = static_cast<int32_t>(u);
-  c.on_boundary = u == c.column;
+  if (!(u >= -tolerance && u <= columns + tolerance)) return c;  // outside the cycle (or NaN): on no page
+  const int32_t below = u > 0 ? static_cast<int32_t>(u) : 0;  // toward zero
+  if (u - below <= tolerance) {
+    c.column = below;
+    c.on_boundary = true;
+  } else if (below + 1 - u <= tolerance) {
+    c.column = below + 1;
+    c.on_boundary = true;
+  } else {
+    c.column = below;
+  }
+  if (c.column > columns) c.column = static_cast<int32_t>(columns);
   return c;
 }
