@@ -167,20 +167,12 @@ bool LightcurveKey(LightcurveView& view, uint8_t ch, uint8_t scan) {
     LightcurveToolKey(view, scan);
     return true;
   }
+  if (PagingKey(scan, view.Page, view.PageCount, true)) {
+    UpdatePage(view);
+    return true;
+  }
   using namespace KeyCode;
   switch (scan) {
-    case PageDown:
-      if (view.Page < view.PageCount) platform::ClearDevice(), ++view.Page;
-      break;
-    case PageUp:
-      if (view.Page > 1) platform::ClearDevice(), --view.Page;
-      break;
-    case Home:
-      if (view.Page > 1) platform::ClearDevice(), view.Page = 1;
-      break;
-    case End:
-      if (view.Page < view.PageCount) platform::ClearDevice(), view.Page = view.PageCount;
-      break;
     case Ins:
       if (view.Magnify < 1000) {
         platform::ClearDevice();

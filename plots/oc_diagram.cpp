@@ -149,28 +149,9 @@ void DrawOcPage() {
 bool OcDiagramKey(platform::Key key) {
   if (key.ch == kEsc) return false;
   if (key.ch != 0) return true;
-  using namespace KeyCode;
-  switch (key.scan) {
-    case PageDown:
-      if (state.page < state.page_count) platform::ClearDevice(), ++state.page;
-      break;
-    case PageUp:
-      if (state.page > 1) platform::ClearDevice(), --state.page;
-      break;
-    case Home:
-      if (state.page > 1) platform::ClearDevice(), state.page = 1;
-      break;
-    case End:
-      if (state.page < state.page_count) platform::ClearDevice(), state.page = state.page_count;
-      break;
-    case F9:
-    case F10:
-      CaptureKey(key.scan == F9, kTag);
-      break;
-    default:
-      break;  // Ins and Del among them
-  }
-  return true;
+  if (PagingKey(key.scan, state.page, state.page_count, true)) return true;
+  if (key.scan == KeyCode::F9 || key.scan == KeyCode::F10) CaptureKey(key.scan == KeyCode::F9, kTag);
+  return true;  // any other key (Ins and Del among them) only redraws
 }
 
 void OcDiagramScreen() {

@@ -141,14 +141,10 @@ void DrawPhasePage() {
 bool PhasePlotKey(platform::Key key) {
   if (key.ch == kEsc) return false;
   if (key.ch != 0) return true;  // any other ordinary key only redraws
+  // Home and End, which the legend lists, do nothing here.
+  if (PagingKey(key.scan, state.page, state.page_count, false)) return true;
   using namespace KeyCode;
   switch (key.scan) {
-    case PageDown:
-      if (state.page < state.page_count) platform::ClearDevice(), ++state.page;
-      break;
-    case PageUp:
-      if (state.page > 1) platform::ClearDevice(), --state.page;
-      break;
     case Ins:
       if (state.page_count < kMostPages) {
         platform::ClearDevice();
@@ -175,7 +171,7 @@ bool PhasePlotKey(platform::Key key) {
       CaptureKey(key.scan == F9, kTag);
       break;
     default:
-      break;  // Home and End, which the legend lists, do nothing here
+      break;
   }
   return true;
 }

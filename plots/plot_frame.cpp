@@ -170,6 +170,19 @@ void TwoPanelLayout() {
     PutPixel(kPanelLeft, y, Colour::LightGrey), PutPixel(kPanelRight, y, Colour::LightGrey);
 }
 
+bool PagingKey(uint8_t scan, int32_t& page, int32_t page_count, bool home_end) {
+  int32_t to = page;
+  if (scan == KeyCode::PageDown && page < page_count) to = page + 1;
+  else if (scan == KeyCode::PageUp && page > 1) to = page - 1;
+  else if (home_end && scan == KeyCode::Home && page > 1) to = 1;
+  else if (home_end && scan == KeyCode::End && page < page_count) to = page_count;
+  else return scan == KeyCode::PageDown || scan == KeyCode::PageUp ||
+              (home_end && (scan == KeyCode::Home || scan == KeyCode::End));
+  platform::ClearDevice();
+  page = to;
+  return true;
+}
+
 void CaptureKey(bool print, std::string_view tag) {
   BusyIndicator(true);
   KeyLegend(false, tag);

@@ -54,6 +54,11 @@ struct CaptureActions {
 };
 extern CaptureActions Capture;
 
+// PgDn and PgUp, and with `home_end` Home and End, on a paged screen: each
+// whose condition holds clears the screen and moves the page. True when the
+// key is one of them (whether or not it moved the page).
+bool PagingKey(uint8_t scan, int32_t& page, int32_t page_count, bool home_end);
+
 // The capture sequence for F9 (print) or F10 (save) on a screen with `tag`.
 void CaptureKey(bool print, std::string_view tag);
 
