@@ -194,8 +194,7 @@ bool LightcurveKey(LightcurveView& view, uint8_t ch, uint8_t scan) {
       view.UtLabelsOn = !view.UtLabelsOn;
       break;
     case F8:
-      platform::ClearDevice();
-      ProgramConfig.PlotNegative = ProgramConfig.PlotNegative == 'N' ? 'Y' : 'N';
+      ToggleNegatives();
       break;
     case F9:
     case F10:

@@ -163,8 +163,7 @@ bool PhasePlotKey(platform::Key key) {
       }
       break;
     case F8:
-      platform::ClearDevice();
-      ProgramConfig.PlotNegative = ProgramConfig.PlotNegative == 'N' ? 'Y' : 'N';
+      ToggleNegatives();
       break;
     case F9:
     case F10:

@@ -183,6 +183,11 @@ bool PagingKey(uint8_t scan, int32_t& page, int32_t page_count, bool home_end) {
   return true;
 }
 
+void ToggleNegatives() {
+  platform::ClearDevice();
+  ProgramConfig.PlotNegative = ProgramConfig.PlotNegative == 'N' ? 'Y' : 'N';
+}
+
 void CaptureKey(bool print, std::string_view tag) {
   BusyIndicator(true);
   KeyLegend(false, tag);

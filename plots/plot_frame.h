@@ -59,6 +59,10 @@ extern CaptureActions Capture;
 // key is one of them (whether or not it moved the page).
 bool PagingKey(uint8_t scan, int32_t& page, int32_t page_count, bool home_end);
 
+// F8 on the lightcurve and the phase plot: clears the screen and turns the
+// fainter-than estimates on or off (PlotNegative, in memory).
+void ToggleNegatives();
+
 // The capture sequence for F9 (print) or F10 (save) on a screen with `tag`.
 void CaptureKey(bool print, std::string_view tag);
 
