@@ -52,8 +52,10 @@ inline bool TestAndSet(uint64_t* bits, size_t index) {
   return was;
 }
 
+// Both plots give only columns of their panels (39 to 609).
 inline void Gather(int x, int y, bool negative) {
   if (y < kFirstRow || y > kLastRow) return;  // none of its pixels is on the screen
+  if (x < 0 || x >= kWidth) return;
   state.symbols.push_back(static_cast<uint32_t>(x) | static_cast<uint32_t>(y - kFirstRow) << 10 |
                           (negative ? 1u << 19 : 0u));
 }
