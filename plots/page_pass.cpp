@@ -25,6 +25,9 @@ constexpr size_t kWords(size_t bits) { return (bits + 63) / 64; }
 // both truncate to the same column.
 constexpr double kColumnMargin = 1e-9;
 
+// Records asked for ahead of the one read (24 records: 18 cache lines).
+constexpr size_t kPrefetchAhead = 24;
+
 // Rows: the magnitude to row offset mapping is a step function that never
 // decreases, so the least magnitude of each row offset in this range is
 // found once per scale (by bisection over the extended-precision values);
@@ -95,6 +98,16 @@ void DrawGathered() {
   state.symbols.clear();
 }
 
+inline int32_t RowOf(long double magnitude) {
+  const double guess = (static_cast<double>(magnitude) - state.top) * state.rows_per_magnitude;
+  if (!(guess > kFirstOffset + 2 && guess < kLastOffset - 2))
+    return MagnitudeRowOffset(state.scale_top, state.scale_span, magnitude);
+  int k = static_cast<int>(guess) - kFirstOffset;
+  while (k > 0 && magnitude < state.least[k]) --k;
+  while (k < kOffsets && magnitude >= state.least[k + 1]) ++k;
+  return kFirstOffset + k;
+}
+
 }  // namespace
 
 void BeginRows(long double scale_top, int16_t scale_span) {
@@ -122,15 +135,7 @@ void BeginRows(long double scale_top, int16_t scale_span) {
   }
 }
 
-int32_t RowOffset(long double magnitude) {
-  const double guess = (static_cast<double>(magnitude) - state.top) * state.rows_per_magnitude;
-  if (!(guess > kFirstOffset + 2 && guess < kLastOffset - 2))
-    return MagnitudeRowOffset(state.scale_top, state.scale_span, magnitude);
-  int k = static_cast<int>(guess) - kFirstOffset;
-  while (k > 0 && magnitude < state.least[k]) --k;
-  while (k < kOffsets && magnitude >= state.least[k + 1]) ++k;
-  return kFirstOffset + k;
-}
+int32_t RowOffset(long double magnitude) { return RowOf(magnitude); }
 
 TimeColumns TimeColumnsOf(const LightcurveView& view) {
   TimeColumns columns;
@@ -160,13 +165,16 @@ void DrawLightcurvePoints(const LightcurveView& view, bool negatives,
   const size_t count = ObservationCount();
   for (size_t i = 0; i < count; ++i) {
     const ObsRecord& r = obs[i];
+    // The records stream from memory: asking for them ahead of time keeps
+    // more of them on the way at once.
+    if (i + kPrefetchAhead < count) __builtin_prefetch(&obs[i + kPrefetchAhead]);
     const long double t = r.ObsJD - start;
     if (!(t >= 0 && t <= width)) continue;
     const long double m = r.Magnitude;
     const bool negative = m < -5;
     if (m != NoMagnitude && (!negative || negatives)) {
       const bool upper = t <= columns.half;
-      const int y = RowOffset(PlotMagnitude(m)) + (upper ? kUpperTop : kLowerTop);
+      const int y = RowOf(PlotMagnitude(m)) + (upper ? kUpperTop : kLowerTop);
       Gather(FastTimeColumn(view, columns, r.ObsJD, t, upper), y, negative);
     }
     if (r.Selected == 1) {
