@@ -3,7 +3,9 @@
 // made on the lightcurve.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "shell/config.h"
 #include "tests/support/runner.h"
@@ -88,6 +90,66 @@ TEST(PhaseAndOcRun, ATimingFromTheLightcurveIsTheEpochOfTheOcDiagram) {
   for (int y = 0; y < 428; ++y)
     for (int x = 0; x < 640; ++x) circles += diagram.At(x, y) == 9 || diagram.At(x, y) == 12;
   EXPECT_EQ(circles, 0);
+}
+
+// Four maxima of delta Cep timed on the real estimates through the
+// lightcurve: the estimates within 1.2 days of each maximum picked with F2,
+// fitted with F3 and kept with F4. The O-C diagram against 5.366 days has
+// the first as its epoch and the others near their calculated times.
+TEST(PhaseAndOcRun, FourMaximaOfDeltaCepTimedOnTheLightcurve) {
+  const std::string raw = DeltaCep();
+  std::vector<long double> times;
+  for (size_t at = 0; at + 42 <= raw.size(); at = raw.find('\n', at) + 1) times.push_back(std::stold(raw.substr(at + 30, 12)));
+  ASSERT_EQ(times.size(), 300u);
+  const long double period = 5.366L, first = 2450000.94L;  // from the mean curve of the whole season
+  std::string keys;
+  size_t selected = 0;
+  for (int cycle = 0; cycle < 4; ++cycle) {
+    std::vector<size_t> around;
+    for (size_t i = 0; i < times.size(); ++i)
+      if (std::fabs(times[i] - (first + cycle * period)) <= 1.2L) around.push_back(i);
+    ASSERT_GT(around.size(), 20u);
+    for (size_t i = selected; i < around.front(); ++i) keys += "RIGHT\n";
+    for (size_t i = around.front(); i <= around.back(); ++i) keys += i < around.back() ? "F2\nRIGHT\n" : "F2\n";
+    selected = around.back();
+    keys += "F3\nF4\n";
+  }
+  const runner::Result run = runner::RunScript(
+      "F2\nLINE DELCEP.RAW\nDOWN\nENTER\nLINE del cep\nLINE J\nLINE 2450000\nLINE 2450034\nLINE N\nF3\n" + keys +
+          "ESC\nF5\nLINE 5.366\nSCREEN oc\nWAIT 25\nSHOT diagram\nESC\nALT-X\n",
+      {{"DELCEP.RAW", raw}, {"MERIDAN.CFG", ConfigFileText(Settings())}});
+  ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
+  const std::vector<std::string> oc = runner::ScreenText(run, "oc");
+  ASSERT_EQ(oc.size(), 25u);
+  // The last maximum lies about three periods after the first: 3 or 4
+  // periods covered as it comes early or late.
+  EXPECT_TRUE(oc[10].substr(0, 31) == "The O-C data covers  3 periods." ||
+              oc[10].substr(0, 31) == "The O-C data covers  4 periods.")
+      << oc[10];
+  ASSERT_EQ(oc[11].substr(0, 16), "The epoch is JD ");
+  const long double epoch = std::stold(oc[11].substr(16, 13));
+  EXPECT_LT(std::fabs(epoch - first), 0.5L) << oc[11];
+
+  // Cycles 1 to 3 each as a light-red circle in its column, within half a
+  // day (100 rows) of the middle row; cycle 0 is on the frame's edge.
+  runner::PaletteImage diagram;
+  ASSERT_TRUE(runner::ReadPalettePng(run.dir + "/diagram.png", diagram));
+  ASSERT_EQ(diagram.width, 640);
+  for (int cycle = 1; cycle <= 3; ++cycle) {
+    const int x = 59 + cycle * 550 / 30;
+    int red = 0;
+    for (int y = 100; y <= 300; ++y)
+      for (int dx = -3; dx <= 3; ++dx) red += diagram.At(x + dx, y) == 12;
+    EXPECT_GT(red, 8) << "cycle " << cycle;
+  }
+  int red = 0;
+  for (int y = 26; y < 375; ++y)
+    for (int x = 60; x < 609; ++x) red += diagram.At(x, y) == 12;
+  int near_columns = 0;
+  for (int cycle = 1; cycle <= 3; ++cycle)
+    for (int y = 26; y < 375; ++y)
+      for (int dx = -3; dx <= 3; ++dx) near_columns += diagram.At(59 + cycle * 550 / 30 + dx, y) == 12;
+  EXPECT_EQ(red, near_columns);  // no other circle
 }
 
 }  // namespace
