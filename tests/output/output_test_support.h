@@ -190,4 +190,44 @@ inline bool ReadPng(const std::string& file, Png& png, std::string* why = nullpt
   return true;
 }
 
+// The printer streams of a picture, built from each printed pixel to the
+// place of its dot in the stream (the dumps go the other way round).
+inline constexpr int kBand = 5 + 960 + 1;  // ESC * 1 n1 n2, the columns, line feed
+inline const std::string kDotMatrixStart = "\x1B\x33\x18";
+inline const std::string kBandStart = "\x1B\x2A\x01\xC0\x03";
+inline const std::string kDotMatrixEnd = "\x0D\x0C\x1B\x32";
+inline const std::string kLaserStart = "\x1B" "E" "\x1B&l26A" "\x1B&l0E" "\x1B&a0l0M" "\x1B*t150R";
+inline const std::string kRasterStart = "\x1B*r0A\x1B*b122W", kRasterEnd = "\x1B*rB\x1B*p+2Y";
+inline const size_t kRaster = kRasterStart.size() + 122 + kRasterEnd.size();
+
+// Every pixel that is not 0 sets the bit of its pin in the two columns of
+// its row: band x / 8, column (479 - y) * 2, pin 7 - x % 8.
+inline std::string DotMatrixStream(const std::vector<uint8_t>& picture) {
+  std::string stream = kDotMatrixStart;
+  for (int band = 0; band < 80; ++band) stream += kBandStart + std::string(960, '\0') + "\n";
+  stream += kDotMatrixEnd;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x)
+      if (picture[y * 640 + x] != 0)
+        for (int twice = 0; twice < 2; ++twice)
+          stream[3 + (x / 8) * kBand + 5 + (479 - y) * 2 + twice] |= static_cast<char>(0x80 >> (x % 8));
+  return stream;
+}
+
+// Raster row x; the screen row y is dot pair 487 - y from the left of the
+// row, its two dots in bits of one byte: byte (487 - y) / 4, bits from the
+// top down.
+inline std::string LaserStream(const std::vector<uint8_t>& picture) {
+  std::string stream = kLaserStart;
+  for (int x = 0; x < 640; ++x) stream += kRasterStart + std::string(122, '\0') + kRasterEnd;
+  stream += '\x0C';
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x)
+      if (picture[y * 640 + x] != 0) {
+        const int pair = 487 - y;
+        stream[kLaserStart.size() + x * kRaster + kRasterStart.size() + pair / 4] |= static_cast<char>(0xC0 >> (2 * (pair % 4)));
+      }
+  return stream;
+}
+
 }  // namespace output_test
