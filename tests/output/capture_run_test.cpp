@@ -14,14 +14,15 @@ namespace {
 
 // SS Cyg in November 2007, real estimates from the AAVSO International
 // Database (see tests/data/dialog/PROVENANCE.txt).
-constexpr const char* kReadAndOpen =
-    "F2\nLINE SSCYG8.TXT\nDOWN\nENTER\nLINE ss cyg\nLINE J\nLINE 2454000\nLINE 2455000\nLINE N\nF3\n";
+std::string ReadFrom(const std::string& typed) {
+  return "F2\nLINE " + typed + "\nDOWN\nENTER\nLINE ss cyg\nLINE J\nLINE 2454000\nLINE 2455000\nLINE N\nF3\n";
+}
 
 TEST(CaptureRun, LightcurveSavedAndPrintedAsItWasAtTheKey) {
   ConfigRecord config;
   config.NextPcxName = "41.PCX";
   const runner::Result run = runner::RunScript(
-      std::string(kReadAndOpen) + "F10\nF9\nSHOT after\nESC\nSCREEN menu\nALT-X\n",
+      ReadFrom("SSCYG8.TXT") + "F10\nF9\nSHOT after\nESC\nSCREEN menu\nALT-X\n",
       {{"SSCYG8.TXT", runner::ReadFile(MERIDAN_TEST_DATA "/dialog/SSCYG8.TXT")}, {"MERIDAN.CFG", ConfigFileText(config)}});
   ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
 
@@ -58,6 +59,27 @@ TEST(CaptureRun, LightcurveSavedAndPrintedAsItWasAtTheKey) {
   const std::vector<std::string> menu = runner::ScreenText(run, "menu");
   ASSERT_EQ(menu.size(), 25u);
   EXPECT_EQ(menu[24].substr(0, 34), "Next PCX filename = 42.PCX (colour");
+}
+
+TEST(CaptureRun, AFailedSaveIsNotedOnThePageAndTheNameStays) {
+  const runner::Result run = runner::RunScript(
+      ReadFrom("DATA\\SSCYG8.TXT") + "F10\nSHOT after\nESC\nALT-X\n",
+      {{"DATA/SSCYG8.TXT", runner::ReadFile(MERIDAN_TEST_DATA "/dialog/SSCYG8.TXT")},
+       {"MERIDAN.CFG", runner::kDefaultSettingsFile},
+       {"1.PCX/keep", "a directory of the name"}});
+  ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
+  runner::PaletteImage after;
+  ASSERT_TRUE(runner::ReadPalettePng(run.dir + "/after.png", after));
+  std::string why;
+  EXPECT_TRUE(plots_test::HasText(after, 324, 35, "Cannot write 1.PCX: Is a directory", 12, plots_test::Anchor::Centre,
+                                  &why))
+      << why;
+  bool beep = false;
+  for (const std::string& line : runner::ReadLines(run.dir + "/tones.log")) beep = beep || line.find(" 500 1") != std::string::npos;
+  EXPECT_TRUE(beep);
+  EXPECT_EQ(runner::ReadLines(run.dir + "/MERIDAN.CFG").at(5), "1.PCX\r");
+  EXPECT_FALSE(runner::Exists(run.dir + "/1.PNG"));
+  EXPECT_EQ(runner::ReadFile(run.dir + "/1.PCX/keep"), "a directory of the name");
 }
 
 }  // namespace
