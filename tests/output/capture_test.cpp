@@ -32,7 +32,7 @@ TEST(PcxName, AdvancesByTheNumberPart) {
   for (const Case& c : cases) EXPECT_EQ(NextPcxNameAfter(c.name), c.next) << c.name;
 }
 
-class Capture : public output_test::OnScreen {
+class PcxSave : public output_test::OnScreen {
  protected:
   void SetUp() override {
     output_test::OnScreen::SetUp();
@@ -62,7 +62,7 @@ class Capture : public output_test::OnScreen {
   std::string saved_os_;
 };
 
-TEST_F(Capture, SaveWritesPcxAndPngAdvancesTheNameAndKeepsIt) {
+TEST_F(PcxSave, SaveWritesPcxAndPngAdvancesTheNameAndKeepsIt) {
   const std::vector<uint8_t> picture = output_test::MixedPicture(21);
   output_test::SetScreen(picture);
   SavePcxScreen();
@@ -78,7 +78,7 @@ TEST_F(Capture, SaveWritesPcxAndPngAdvancesTheNameAndKeepsIt) {
   EXPECT_EQ(Settings()[5], "3.PCX\r");
 }
 
-TEST_F(Capture, NumberingWrapsAndOtherNamesAreUsedOnce) {
+TEST_F(PcxSave, NumberingWrapsAndOtherNamesAreUsedOnce) {
   ConfigRecord toolbox;
   toolbox.NextPcxName = "31999.PCX";
   for (const char* expected : {"32000.PCX", "1.PCX"}) {
@@ -98,7 +98,7 @@ TEST_F(Capture, NumberingWrapsAndOtherNamesAreUsedOnce) {
   EXPECT_EQ(toolbox.NextPcxName, "1.PCX");
 }
 
-TEST_F(Capture, FailedPcxIsNotedAndChangesNothing) {
+TEST_F(PcxSave, FailedPcxIsNotedAndChangesNothing) {
   ASSERT_EQ(mkdir(Path("1.PCX").c_str(), 0755), 0);
   const std::vector<uint8_t> picture = output_test::MixedPicture(22);
   output_test::SetScreen(picture);
@@ -118,7 +118,7 @@ TEST_F(Capture, FailedPcxIsNotedAndChangesNothing) {
   EXPECT_NE(tones[0].find(" 500 1"), std::string::npos) << tones[0];
 }
 
-TEST_F(Capture, FailedPngIsNotedButThePcxCounts) {
+TEST_F(PcxSave, FailedPngIsNotedButThePcxCounts) {
   ASSERT_EQ(mkdir(Path("1.PNG").c_str(), 0755), 0);
   EXPECT_TRUE(SavePcxScreenWith(ProgramConfig));
   EXPECT_TRUE(runner::Exists(Path("1.PCX")));
@@ -131,7 +131,7 @@ TEST_F(Capture, FailedPngIsNotedButThePcxCounts) {
   EXPECT_TRUE(plots_test::HasText(frame, 324, 35, "Cannot write 1.PNG: Is a directory", 12, plots_test::Anchor::Centre));
 }
 
-TEST_F(Capture, WindowsPrecautionKeepsThePicture) {
+TEST_F(PcxSave, WindowsPrecautionKeepsThePicture) {
   OsDescription = "MS-DOS 6.22, Windows 3.11 enhanced mode";
   ProgramConfig.WindowsFullScreen = 'Y';
   const std::vector<uint8_t> picture = output_test::MixedPicture(23);
