@@ -6,6 +6,7 @@
 #include "observations/store.h"
 #include "plots/lightcurve.h"
 #include "shell/main_program.h"
+#include "toolbox/toolbox.h"
 
 void InstallScreens() {
   Screens.ReadObservations = ReadObservationsDialog;
@@ -15,4 +16,5 @@ void InstallScreens() {
   Screens.RereadLine = RereadLine;
   Screens.Lightcurve = LightcurveScreen;
   Screens.ReleaseStore = ReleaseStore;
+  Screens.Toolbox = ToolboxMenu;
 }
