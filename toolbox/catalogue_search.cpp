@@ -25,8 +25,7 @@ static struct {
   CatalogueLayout layout = CatalogueLayout::Gcvs1950;
   GcvsName gcvs;
   std::string nsv;
-  std::string short_form;  // component mode: the first match in short form
-  std::string found;       // the line shown in full
+  std::string found;  // the line shown in full
 } state = {};
 
 std::string Trimmed(std::string_view text) {
@@ -69,10 +68,9 @@ bool Examine(std::string line, bool& want_next) {
       if (!GcvsLineMatches(line, state.gcvs)) return false;
       if (state.gcvs.ComponentMode) {
         // Shown on its own row, which the results below leave standing.
-        state.short_form = ShortForm(line);
         platform::GotoXY(1, 10);
         platform::ClrEol();
-        platform::Write(state.short_form.substr(0, 79));
+        platform::Write(ShortForm(line).substr(0, 79));
         want_next = true;
         return false;
       }
@@ -87,39 +85,6 @@ void ShowScanProgress(platform::TextFile& file, const char* what) {
   ShowProgress(2, 12, 25, TextFilePos(file), TextFileSize(file));
   platform::TextColor(Colour::Black);
   platform::Write(std::string(" of ") + what + " file scanned");
-}
-
-// Reads the file from the top until the star is found. False when the file
-// could not be read.
-bool Scan(const std::string& file_name, const std::string& star, bool& found) {
-  platform::TextFile file;
-  if (!platform::OpenTextFile(file, file_name)) return false;
-  std::vector<std::string> probe;
-  std::string probe_text;
-  std::string_view line;
-  while (probe.size() < kLayoutProbeLines && platform::ReadTextLine(file, line)) {
-    probe.emplace_back(line);
-    probe_text.append(line).push_back('\n');
-  }
-  state.layout = ChooseLayout(file_name, star, probe_text);
-  const char* what = state.layout == CatalogueLayout::Nsv1950 ? "NSV" : "GCVS";
-  platform::GotoXY(2, 12);
-  platform::TextColor(Colour::Black);
-  platform::Write(std::string("scanning ") + what + " file...");
-  bool want_next = false;
-  found = false;
-  uint32_t count = 0;
-  for (const std::string& text : probe) {
-    if ((++count % 10) == 0) ShowScanProgress(file, what);
-    if ((found = Examine(text, want_next))) break;
-  }
-  while (!found && platform::ReadTextLine(file, line)) {
-    if ((++count % 10) == 0) ShowScanProgress(file, what);
-    found = Examine(std::string(line), want_next);
-  }
-  const bool read_well = file.io_error == 0;
-  platform::CloseTextFile(file);
-  return read_well;
 }
 
 void ShowGcvs1950(std::string_view line) {
@@ -150,13 +115,14 @@ void ShowGcvsJ2000(std::string_view line) {
   std::string range = r.Max + " - " + r.MinI;
   if (!r.MinII.empty()) range += ", min II " + r.MinII;
   platform::WriteLn("type & range : " + r.Type + "  " + range + " " + r.System);
-  platform::Write("epoch        : " + r.Epoch + "    ");
+  // The file gives the epoch as JD - 2400000.
   long double epoch = 0;
   if (ParseReal(r.Epoch, epoch) && epoch > 0)
-    platform::WriteLn("(" + JDToText(2400000.0L + epoch, 0) + " UT)");
+    platform::WriteLn("epoch        : 24" + r.Epoch + "    (" + JDToText(2400000.0L + epoch, 0) + " UT)");
   else
-    platform::WriteLn("(no catalogued epoch or period)");
-  platform::WriteLn("period       : " + (r.Period.empty() ? std::string("-") : r.Period) + " days");
+    platform::WriteLn("epoch        : " + r.Epoch + "    (no catalogued epoch or period)");
+  platform::WriteLn(r.Period.empty() ? std::string("period       : none catalogued")
+                                     : "period       : " + r.Period + " days");
   platform::WriteLn("spectrum     : " + r.Spectrum);
   if (r.Notes) platform::WriteLn("   The printed GCVS contains notes for this star!");
 }
@@ -170,27 +136,14 @@ void ShowNsv(std::string_view line) {
   if (line.size() >= 8 && line[7] == 'D') platform::WriteLn("   deleted from later versions of NSV");
 }
 
-// Step 2: the name of an existing catalogue file, or "".
-std::string AskFileName() {
-  for (;;) {
-    platform::GotoXY(1, 8);
-    platform::TextColor(Colour::White);
-    std::string name = PromptLine("GCVS or NSV file name ? ");
-    if (name.empty()) {
-      platform::GotoXY(15, 8);
-      platform::TextColor(Colour::Red);
-      platform::ClrEol();
-      platform::WriteLn(" No file specified; returning to menu... ");
-      Pause(20);
-      platform::ClrEol();
-      return {};
-    }
-    HideCursor();
-    name = PickFileAtDialogPlace(AsciiUpper(name));
-    ShowCursor();
-    if (name.empty()) return {};
-    if (FileExists(name)) return name;
-  }
+void SearchScreen() {
+  platform::ClrScr();
+  platform::GotoXY(1, 1);
+  platform::TextColor(Colour::Yellow);
+  platform::WriteLn(Toolbox.Title + "  Search the electronic GCVS or NSV catalogues.");
+  FileIntroduction();
+  platform::WriteLn("Most electronic versions of the GCVS/NSV are named GCVS.DAT/NSV.DAT or");
+  platform::WriteLn("similar.  You may use DOS wildcards in the file name.");
 }
 
 void WaitForEnter() {
@@ -202,22 +155,43 @@ void WaitForEnter() {
 
 }  // namespace
 
+CatalogueScan ScanCatalogue(const std::string& file_name, const std::string& star) {
+  CatalogueScan scan;
+  state = {};
+  state.gcvs = GcvsKey(star);
+  state.nsv = NsvKey(star);
+  platform::TextFile file;
+  if (!platform::OpenTextFile(file, file_name)) return scan;
+  std::vector<std::string> probe;
+  std::string probe_text;
+  std::string_view line;
+  while (probe.size() < kLayoutProbeLines && platform::ReadTextLine(file, line)) {
+    probe.emplace_back(line);
+    probe_text.append(line).push_back('\n');
+  }
+  scan.layout = state.layout = ChooseLayout(file_name, star, probe_text);
+  const char* what = state.layout == CatalogueLayout::Nsv1950 ? "NSV" : "GCVS";
+  platform::GotoXY(2, 12);
+  platform::TextColor(Colour::Black);
+  platform::Write(std::string("scanning ") + what + " file...");
+  bool want_next = false;
+  uint32_t count = 0;
+  for (const std::string& text : probe) {
+    if ((++count % 10) == 0) ShowScanProgress(file, what);
+    if ((scan.found = Examine(text, want_next))) break;
+  }
+  while (!scan.found && platform::ReadTextLine(file, line)) {
+    if ((++count % 10) == 0) ShowScanProgress(file, what);
+    scan.found = Examine(std::string(line), want_next);
+  }
+  scan.read_well = file.io_error == 0;
+  platform::CloseTextFile(file);
+  scan.line = state.found;
+  return scan;
+}
+
 void CatalogueSearch() {
-  platform::ClrScr();
-  platform::GotoXY(1, 1);
-  platform::TextColor(Colour::Yellow);
-  platform::WriteLn(Toolbox.Title + "  Search the electronic GCVS or NSV catalogues.");
-  platform::GotoXY(1, 2);
-  platform::TextColor(Colour::Black);
-  platform::Write("If the file is not on the current drive (");
-  platform::TextColor(Colour::White);
-  platform::Write(std::string(1, CurrentDriveLetter()) + ":");
-  platform::TextColor(Colour::Black);
-  platform::WriteLn(") then include the drive in");
-  platform::WriteLn("the file name.  Meridan will display a pick list of files/directories.");
-  platform::WriteLn("Most electronic versions of the GCVS/NSV are named GCVS.DAT/NSV.DAT or");
-  platform::WriteLn("similar.  You may use DOS wildcards in the file name.");
-  const std::string file_name = AskFileName();
+  const std::string file_name = AskExistingFile("GCVS or NSV file name ? ", true, SearchScreen);
   if (file_name.empty()) return;
 
   platform::GotoXY(5, 25);
@@ -229,12 +203,8 @@ void CatalogueSearch() {
   std::string star;
   for (char c : AsciiUpper(ReadLine()))
     if (c != ' ') star.push_back(c);
-  state = {};
-  state.gcvs = GcvsKey(star);
-  state.nsv = NsvKey(star);
-
-  bool found = false;
-  if (!Scan(file_name, star, found)) {
+  const CatalogueScan scan = ScanCatalogue(file_name, star);
+  if (!scan.read_well) {
     platform::GotoXY(1, 12);
     platform::ClrEol();
     platform::TextColor(Colour::LightRed);
@@ -246,14 +216,14 @@ void CatalogueSearch() {
   platform::GotoXY(1, 12);
   platform::ClrEol();
   platform::TextColor(Colour::White);
-  if (!found) {
+  if (!scan.found) {
     platform::WriteLn("star not found");
   } else {
     platform::WriteLn("Catalogued data:");
-    switch (state.layout) {
-      case CatalogueLayout::Gcvs1950: ShowGcvs1950(state.found); break;
-      case CatalogueLayout::GcvsJ2000: ShowGcvsJ2000(state.found); break;
-      case CatalogueLayout::Nsv1950: ShowNsv(state.found); break;
+    switch (scan.layout) {
+      case CatalogueLayout::Gcvs1950: ShowGcvs1950(scan.line); break;
+      case CatalogueLayout::GcvsJ2000: ShowGcvsJ2000(scan.line); break;
+      case CatalogueLayout::Nsv1950: ShowNsv(scan.line); break;
     }
   }
   WaitForEnter();

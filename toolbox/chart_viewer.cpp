@@ -147,39 +147,20 @@ bool ReadChartFile(const std::string& name, Chart& chart) {
   return read_well;
 }
 
-// The console part: the name of an existing chart file, or "".
-std::string AskChartName() {
+void ChartScreen() {
   platform::ClrScr();
   platform::GotoXY(1, 1);
   platform::TextColor(Colour::Yellow);
   platform::Write(Toolbox.Title + "  VSNET CCD chart display");
-  platform::GotoXY(1, 2);
-  platform::TextColor(Colour::Black);
-  platform::Write("If the file is not on the current drive (");
-  platform::TextColor(Colour::White);
-  platform::Write(std::string(1, CurrentDriveLetter()) + ":");
-  platform::TextColor(Colour::Black);
-  platform::WriteLn(") then include the drive in");
-  platform::WriteLn("the file name.  Meridan will display a pick list of files/directories.");
+  FileIntroduction();
   platform::GotoXY(1, 4);
   platform::Write("You may use DOS wildcards in file names.");
-  for (;;) {
-    platform::GotoXY(1, 8);
-    platform::TextColor(Colour::White);
-    std::string name = PromptLine("file name ? ");
-    if (name.empty()) return {};
-    HideCursor();
-    name = PickFileAtDialogPlace(AsciiUpper(name));
-    ShowCursor();
-    if (name.empty()) return {};
-    if (FileExists(name)) return name;
-  }
 }
 
 }  // namespace
 
 void ChartViewer() {
-  const std::string name = AskChartName();
+  const std::string name = AskExistingFile("file name ? ", false, ChartScreen);
   if (name.empty()) return;
   platform::GotoXY(5, 25);
   platform::ClrEol();

@@ -79,7 +79,7 @@ void EclipsingBinaryModel() {
       depth = PromptReal("Primary eclipse magnitude difference   ? ");
     }
     if (fault == EclipseFault::Geometry)
-      RefuseEntry("   These times give a zero divisor in the model (a fade or recovery of 0?); enter them again.");
+      RefuseEntry("   These times give a zero divisor in the model; enter them again.");
   } while (fault != EclipseFault::None);
   platform::WriteLn();
   platform::WriteLn();

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/clock.h"
 #include "shell/config.h"
 
 struct ToolboxVisit {
@@ -28,10 +29,20 @@ extern ConfigRecord ToolboxConfig;
 void ToolboxMenu(const std::string& os, const std::string& title, const std::string& second,
                  const std::string& config_name, const std::string& picture_name);
 
+// The panel is drawn after every key (refresh) and at every quarter hour.
+bool SunMoonPanelDue(bool refresh, const platform::DateTime& now);
+
 // A PCX save of the graphics screen with ToolboxConfig. The name used next
 // is one value with the main program's: both copies advance together.
 bool ToolboxSavePcx();
 void ToolboxPrint();
+
+// Rows 2 and 3 of the file dialogs: where files are found.
+void FileIntroduction();
+// A file dialog's name entry at row 8 with the pick list: the name of an
+// existing file, or "" when none was given (with the red notice when asked
+// for) or the pick list chose none. `screen` draws the dialog before each try.
+std::string AskExistingFile(std::string_view prompt, bool notice_when_empty, void (*screen)());
 
 // A refused entry in a dialog: the message in light red with the error
 // beep on its own line, then the dialog's black text again.

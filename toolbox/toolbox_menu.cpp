@@ -34,20 +34,12 @@ static struct {
   bool leave = false;  // the PCX viewer could not show a picture
 } state = {};
 
-void MenuEntry(int column, int row, const char* key, const char* text) {
-  platform::GotoXY(column, row);
-  platform::TextColor(Colour::White);
-  platform::Write(key);
-  platform::TextColor(Colour::Black);
-  platform::Write(text);
-}
-
 void DrawMenu() {
   platform::TextBackground(Colour::LightGrey);
+  platform::TextColor(Colour::Yellow);
   platform::ClrScr();
   HideCursor();
   platform::GotoXY(1, 1);
-  platform::TextColor(Colour::Yellow);
   platform::Write(Toolbox.Title + "   Toolbox Menu  ");
   MenuEntry(3, 4, "F1 ", "- Time conversions.");
   MenuEntry(43, 4, "F2 ", "- Display (and rename) PCX images.");
@@ -66,7 +58,7 @@ void DrawMenu() {
 // every quarter hour.
 void Tick(const platform::DateTime& now) {
   state.jd_now = DrawClockLine(20, ToolboxConfig.TimeZone, now);
-  if (state.refresh || (now.minute % 15 == 0 && now.second == 0)) DrawSunMoonPanel(state.jd_now, ToolboxConfig);
+  if (SunMoonPanelDue(state.refresh, now)) DrawSunMoonPanel(state.jd_now, ToolboxConfig);
   state.refresh = false;
 }
 
@@ -82,49 +74,24 @@ void WaitForKey() {
   }
 }
 
-// The introduction the file dialogs share, rows 2 to 4.
-void FileIntroduction() {
-  platform::GotoXY(1, 2);
-  platform::TextColor(Colour::Black);
-  platform::Write("If the file is not on the current drive (");
-  platform::TextColor(Colour::White);
-  platform::Write(std::string(1, CurrentDriveLetter()) + ":");
-  platform::TextColor(Colour::Black);
-  platform::WriteLn(") then include the drive in");
-  platform::WriteLn("the file name.  Meridan will display a pick list of files/directories.");
+void PcxScreen() {
+  platform::ClrScr();
+  platform::GotoXY(1, 1);
+  platform::TextColor(Colour::Yellow);
+  platform::Write(Toolbox.Title + "  PCX image viewer");
+  FileIntroduction();
+  platform::GotoXY(1, 4);
+  platform::Write("You may use DOS wildcards in file names.");
+  ShowCursor();
 }
 
 // Steps 1 to 5 of PCX viewing: the name of an existing file, or "".
 std::string AskPcxName() {
-  for (;;) {
-    platform::ClrScr();
-    platform::GotoXY(1, 1);
-    platform::TextColor(Colour::Yellow);
-    platform::Write(Toolbox.Title + "  PCX image viewer");
-    FileIntroduction();
-    platform::GotoXY(1, 4);
-    platform::Write("You may use DOS wildcards in file names.");
-    ShowCursor();
-    platform::GotoXY(1, 8);
-    platform::TextColor(Colour::White);
-    std::string name = PromptLine("PCX file name ? ");
-    if (name.empty()) {
-      platform::GotoXY(15, 8);
-      platform::TextColor(Colour::Red);
-      platform::ClrEol();
-      platform::WriteLn(" No file specified; returning to menu... ");
-      Pause(20);
-      platform::ClrEol();
-    } else {
-      HideCursor();
-      name = PickFileAtDialogPlace(AsciiUpper(name));
-      if (!FileExists(name)) continue;
-    }
-    ShowCursor();
-    platform::GotoXY(5, 25);
-    platform::ClrEol();
-    return name;
-  }
+  const std::string name = AskExistingFile("PCX file name ? ", true, PcxScreen);
+  ShowCursor();
+  platform::GotoXY(5, 25);
+  platform::ClrEol();
+  return name;
 }
 
 void ViewAndRenamePcx() {
@@ -209,6 +176,46 @@ bool ToolboxSavePcx() {
 }
 
 void ToolboxPrint() { PrintScreenWith(ToolboxConfig); }
+
+void FileIntroduction() {
+  platform::GotoXY(1, 2);
+  platform::TextColor(Colour::Black);
+  platform::Write("If the file is not on the current drive (");
+  platform::TextColor(Colour::White);
+  platform::Write(std::string(1, CurrentDriveLetter()) + ":");
+  platform::TextColor(Colour::Black);
+  platform::WriteLn(") then include the drive in");
+  platform::WriteLn("the file name.  Meridan will display a pick list of files/directories.");
+}
+
+std::string AskExistingFile(std::string_view prompt, bool notice_when_empty, void (*screen)()) {
+  for (;;) {
+    screen();
+    platform::GotoXY(1, 8);
+    platform::TextColor(Colour::White);
+    std::string name = PromptLine(prompt);
+    if (name.empty()) {
+      if (notice_when_empty) {
+        platform::GotoXY(15, 8);
+        platform::TextColor(Colour::Red);
+        platform::ClrEol();
+        platform::WriteLn(" No file specified; returning to menu... ");
+        Pause(20);
+        platform::ClrEol();
+      }
+      return {};
+    }
+    HideCursor();
+    name = PickFileAtDialogPlace(AsciiUpper(name));
+    ShowCursor();
+    if (name.empty()) return {};
+    if (FileExists(name)) return name;
+  }
+}
+
+bool SunMoonPanelDue(bool refresh, const platform::DateTime& now) {
+  return refresh || (now.minute % 15 == 0 && now.second == 0);
+}
 
 void RefuseEntry(std::string_view message) {
   platform::TextColor(Colour::LightRed);
