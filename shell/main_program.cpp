@@ -44,14 +44,6 @@ void StartUp(bool& settings_loaded) {
   Pause(30);
 }
 
-void MenuEntry(int column, int row, const char* key, const char* description) {
-  platform::GotoXY(column, row);
-  platform::TextColor(Colour::White);
-  platform::Write(key);
-  platform::TextColor(Colour::Black);
-  platform::Write(description);
-}
-
 void DrawMenu() {
   HideCursor();
   platform::TextBackground(Colour::LightGrey);
@@ -80,6 +72,14 @@ void DrawMenu() {
 }
 
 }  // namespace
+
+void MenuEntry(int column, int row, const char* key, const char* description) {
+  platform::GotoXY(column, row);
+  platform::TextColor(Colour::White);
+  platform::Write(key);
+  platform::TextColor(Colour::Black);
+  platform::Write(description);
+}
 
 long double DrawClockLine(int row, long double zone, const platform::DateTime& now) {
   const long double jd =

@@ -33,3 +33,5 @@ int MeridanProgram();
 // The clock line of the main menu and the toolbox at (3, row): local date
 // and time with its zone and the current JD, which it returns.
 long double DrawClockLine(int row, long double zone, const platform::DateTime& now);
+// One entry of a menu screen: the key in white, its description in black.
+void MenuEntry(int column, int row, const char* key, const char* description);

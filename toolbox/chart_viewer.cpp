@@ -78,7 +78,7 @@ void Legend() {
   platform::OutTextXY(1, 80, "unfilled circles.");
   if (state.chart.skipped > 0) {
     platform::SetColor(Colour::LightRed);
-    platform::OutTextXY(1, 95, IntText(state.chart.skipped) + " lines skipped");
+    platform::OutTextXY(1, 95, IntText(state.chart.skipped) + (state.chart.skipped == 1 ? " line skipped" : " lines skipped"));
     platform::SetColor(15);
   }
   const ScaleBar bar = ChartScaleBar(ToolboxConfig.VsnetChartScale);
