@@ -208,8 +208,8 @@ void CatalogueSearch() {
     platform::GotoXY(1, 12);
     platform::ClrEol();
     platform::TextColor(Colour::LightRed);
-    ErrorBeep();
     platform::WriteLn("The catalogue file " + file_name + " could not be read.");
+    ErrorBeep();
     WaitForEnter();
     return;
   }

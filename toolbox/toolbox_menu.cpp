@@ -116,8 +116,8 @@ void ViewAndRenamePcx() {
   if (new_name.empty() || !platform::RenameFile(name, new_name)) {
     platform::GotoXY(17, 11);
     platform::TextColor(Colour::LightRed);
-    ErrorBeep();
     platform::Write("The image could not be renamed; it keeps its name.");
+    ErrorBeep();
     platform::GotoXY(17, 12);
     platform::TextColor(Colour::Black);
   } else {
@@ -219,8 +219,8 @@ bool SunMoonPanelDue(bool refresh, const platform::DateTime& now) {
 
 void RefuseEntry(std::string_view message) {
   platform::TextColor(Colour::LightRed);
-  ErrorBeep();
   platform::WriteLn(message);
+  ErrorBeep();
   platform::TextColor(Colour::Black);
 }
 
