@@ -8,6 +8,7 @@ set -euo pipefail
 menu_out=$(realpath -m "$1")
 chart_out=$(realpath -m "$2")
 meridan=$(realpath "${MERIDAN:-$(dirname "$0")/../build/meridan}")
+tools=$(realpath "$(dirname "$0")")
 work=$(mktemp -d)
 cd "$work"
 # The demonstration chart: the variable at the centre, 60 field stars
@@ -26,17 +27,8 @@ cd "$work"
       printf "%d %d %d %d%s\r\n", x, y, m, (m < 950 ? 1 : 0), name
     } }'
 } > DEMO.CHT
-export DISPLAY=:${SCREENSHOT_DISPLAY:-92}
-Xvfb "$DISPLAY" -screen 0 1400x1000x24 >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-sleep 1
-"$meridan" >/dev/null 2>&1 &
-program=$!
-window=$(xdotool search --sync --pid $program | head -1)
-sleep 4  # the start-up pause
-key() { xdotool key --window "$window" "$@"; sleep 0.05; }
-line() { xdotool type --window "$window" --delay 20 "$1"; key Return; sleep 0.2; }
+. "$tools/window_session.sh"
+start_window "$meridan" "${SCREENSHOT_DISPLAY:-92}" "$work"
 key F9; sleep 1.5
 import -window "$window" "$menu_out"
 key F3; sleep 0.3; line DEMO.CHT; key Down; key Return; sleep 1.5

@@ -239,6 +239,27 @@ TEST(ChartViewer, SavesAsPcxKeepingTheNameInStepAndEscEndsTheToolbox) {
   EXPECT_NE(runner::ReadFile(run.dir + "/MERIDAN.CFG").find("\r\n3.PCX\r\n"), std::string::npos);
 }
 
+TEST(ChartViewer, NoPcxNameIsUsedTwiceBetweenLightcurveAndChart) {
+  // A save from the lightcurve, one from a chart, one from the lightcurve again.
+  const std::string read = "F2\nLINE OBS.TXT\nDOWN\nENTER\nLINE ss cyg\nLINE J\nLINE 2451095\nLINE 2451110\nLINE N\n";
+  const std::string chart = "F9\nF3\nLINE CHART.TXT\nDOWN\nENTER\nF10\nESC\n";
+  const auto run = runner::RunScript(
+      "WAIT 35\n" + read + "F3\nF10\nESC\n" + chart + "F3\nF10\nESC\nALT-X\n",
+      {{"OBS.TXT", "SS CYG 19981012.5 12.4 AAA\nSS CYG 19981014.5 12.0 AAA\nSS CYG 19981016.5 12.4 AAA\n"},
+       {"CHART.TXT", kFixtureChart},
+       {"MERIDAN.CFG", runner::kDefaultSettingsFile}});
+  EXPECT_EQ(run.exit_code, 0) << run.stderr_text;
+  ASSERT_TRUE(runner::Exists(run.dir + "/1.PCX"));
+  ASSERT_TRUE(runner::Exists(run.dir + "/2.PCX"));
+  ASSERT_TRUE(runner::Exists(run.dir + "/3.PCX"));
+  EXPECT_FALSE(runner::Exists(run.dir + "/4.PCX"));
+  // 2.PCX is the chart, 1.PCX and 3.PCX the lightcurve.
+  const auto pcx = [&](const std::string& name) { return runner::ReadFile(run.dir + "/" + name); };
+  EXPECT_NE(pcx("2.PCX"), pcx("1.PCX"));
+  EXPECT_NE(pcx("2.PCX"), pcx("3.PCX"));
+  EXPECT_NE(runner::ReadFile(run.dir + "/MERIDAN.CFG").find("\r\n4.PCX\r\n"), std::string::npos);
+}
+
 TEST(ChartViewer, EmptyNameReturnsToTheMenu) {
   const auto run = RunToolbox("F3\nENTER\nSCREEN back\n");
   EXPECT_NE(Row(run, "back", 1).find("Toolbox Menu"), std::string::npos);

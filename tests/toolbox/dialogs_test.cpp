@@ -37,8 +37,11 @@ TEST(TimeConversion, CalendarToJulianDay) {
 
 TEST(TimeConversion, OutOfRangeEntriesAreAskedAgainInPlace) {
   const auto run = RunToolbox(
-      "F1\nTYPE 2\nLINE 2000\nLINE 13\nSCREEN month\nLINE 1\nLINE 0\nLINE 32\nLINE 1\nLINE 24\nLINE 12\n"
+      "F1\nTYPE 2\nLINE 0\nSCREEN year\nLINE 2000\nLINE 13\nSCREEN month\nLINE 1\nLINE 0\nLINE 32\nLINE 1\nLINE 24\nLINE 12\n"
       "LINE 60\nLINE 0\nSCREEN jd\nLINE N\nESC\n");
+  // Years before 1 are asked again like the other entries.
+  EXPECT_EQ(Row(run, "year", 10), "                 year          ?");
+  EXPECT_EQ(Row(run, "year", 11), "");
   EXPECT_EQ(Row(run, "month", 11), "                 month (1-12)  ?");
   EXPECT_EQ(Row(run, "month", 12), "");
   EXPECT_EQ(Row(run, "jd", 11), "                 month (1-12)  ? 1");
