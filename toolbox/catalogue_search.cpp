@@ -191,7 +191,7 @@ CatalogueScan ScanCatalogue(const std::string& file_name, const std::string& sta
 }
 
 void CatalogueSearch() {
-  const std::string file_name = AskExistingFile("GCVS or NSV file name ? ", true, SearchScreen);
+  const std::string file_name = AskExistingFile("GCVS or NSV file name ? ", true, SearchScreen, 30);
   if (file_name.empty()) return;
 
   platform::GotoXY(5, 25);

@@ -41,8 +41,10 @@ void ToolboxPrint();
 void FileIntroduction();
 // A file dialog's name entry at row 8 with the pick list: the name of an
 // existing file, or "" when none was given (with the red notice when asked
-// for) or the pick list chose none. `screen` draws the dialog before each try.
-std::string AskExistingFile(std::string_view prompt, bool notice_when_empty, void (*screen)());
+// for) or the pick list chose none. `screen` draws the dialog before each
+// try; the name is typed after the prompt or from `entry_column` on.
+std::string AskExistingFile(std::string_view prompt, bool notice_when_empty, void (*screen)(),
+                            int entry_column = 0);
 
 // A refused entry in a dialog: the message in light red with the error
 // beep on its own line, then the dialog's black text again.

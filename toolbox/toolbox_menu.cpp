@@ -31,7 +31,6 @@ constexpr char kDoubleLine = static_cast<char>(205);
 static struct {
   bool refresh = true;
   long double jd_now = 0;
-  bool leave = false;  // the PCX viewer could not show a picture
 } state = {};
 
 void DrawMenu() {
@@ -98,10 +97,10 @@ void ViewAndRenamePcx() {
   const std::string name = AskPcxName();
   if (name.empty()) return;
   if (!ViewPcxUntilEnter(name)) {
+    // Back to the toolbox menu, where the user was.
     platform::ClrScr();
     platform::Write("There was a problem with your selected PCX file...");
     Pause(20);
-    state.leave = true;
     return;
   }
   platform::ClrScr();
@@ -163,7 +162,7 @@ void ToolboxMenu(const std::string& os, const std::string& title, const std::str
     if (code == kEsc) break;
     Dispatch(code);
     state.refresh = true;
-    if (state.leave || (Toolbox.LastKey == kEsc)) break;
+    if (Toolbox.LastKey == kEsc) break;
   }
   HideCursor();
 }
@@ -188,12 +187,14 @@ void FileIntroduction() {
   platform::WriteLn("the file name.  Meridan will display a pick list of files/directories.");
 }
 
-std::string AskExistingFile(std::string_view prompt, bool notice_when_empty, void (*screen)()) {
+std::string AskExistingFile(std::string_view prompt, bool notice_when_empty, void (*screen)(), int entry_column) {
   for (;;) {
     screen();
     platform::GotoXY(1, 8);
     platform::TextColor(Colour::White);
-    std::string name = PromptLine(prompt);
+    platform::Write(prompt);
+    if (entry_column > 0) platform::GotoXY(entry_column, 8);
+    std::string name = PromptLine("");
     if (name.empty()) {
       if (notice_when_empty) {
         platform::GotoXY(15, 8);

@@ -197,6 +197,8 @@ TEST(CatalogueSearch, RealJ2000Catalogue) {
                                   SearchKeys("GCVS.DAT", "OMICRON CET", "omi") + SearchKeys("GCVS.DAT", "R CrB", "r") +
                                   SearchKeys("GCVS.DAT", "T CRB", "t") + SearchKeys("GCVS.DAT", "omicron2 CMa", "omi2"),
                               {{"GCVS.DAT", catalogue}});
+  EXPECT_EQ(Row(run, "ss", 8), "GCVS or NSV file name ?      GCVS.DAT");  // typed from column 30
+  EXPECT_EQ(Row(run, "ss", 9), "Variable star name ? SS Cyg");
   EXPECT_EQ(Row(run, "ss", 13), "SS    Cyg");
   EXPECT_EQ(Row(run, "ss", 14), "position     : 21h42m42.8s +43\xF8" "35'10\" (2000)");
   EXPECT_EQ(Row(run, "ss", 15), "type & range : UGSS  7.7 - 12.4 V");

@@ -61,13 +61,19 @@ TEST(PcxViewing, AnswerNoReturnsToTheMenu) {
   EXPECT_TRUE(runner::Exists(run.dir + "/IMG.PCX"));
 }
 
-TEST(PcxViewing, APictureThatCannotBeShownEndsTheVisit) {
-  const auto run = runner::RunScript("WAIT 35\nF9\nF2\nLINE BAD.PCX\nDOWN\nENTER\nENTER\nSCREEN problem\nWAIT 25\n"
-                                     "SCREEN main\nALT-X\n",
-                                     {{"BAD.PCX", "not a picture at all"}, {"MERIDAN.CFG", runner::kDefaultSettingsFile}});
+TEST(PcxViewing, APictureThatCannotBeShownIsSaidAndTheMenuReturns) {
+  const auto run = RunToolbox("F2\nLINE BAD.PCX\nDOWN\nENTER\nSHOT refused\nENTER\nSCREEN problem\nWAIT 25\nSCREEN menu\n",
+                              {{"BAD.PCX", "not a picture at all"}});
   EXPECT_EQ(run.exit_code, 0) << run.stderr_text;
+  // The viewer's own message on the graphics screen, in light red.
+  runner::PaletteImage refused;
+  ASSERT_TRUE(runner::ReadPalettePng(run.dir + "/refused.png", refused));
+  int message = 0;
+  for (int y = 190; y <= 200; ++y)
+    for (int x = 200; x < 400; ++x) message += refused.At(x, y) == 12;
+  EXPECT_GT(message, 20);
   EXPECT_EQ(Row(run, "problem", 1), "There was a problem with your selected PCX file...");
-  EXPECT_NE(Row(run, "main", 2).find("Main Menu"), std::string::npos);
+  EXPECT_NE(Row(run, "menu", 1).find("Toolbox Menu"), std::string::npos);
 }
 
 TEST(PcxViewing, NoNameOrNoSuchFile) {
