@@ -92,6 +92,29 @@ TEST(ToolboxMenu, KeysAndTheirCharacters) {
   EXPECT_NE(Row(run, "main", 2).find("Main Menu"), std::string::npos);
 }
 
+// The Moon's position on the panel of the default site at a local time.
+std::string MoonAt(int day, int hour, int minute, int second) {
+  const long double jd = CalendarToJD(2000, 1, day, hour, minute, second, 9.5L);
+  return PositionText(RadToDeg(MoonRightAscension(jd)) / 15, RadToDeg(MoonDeclination(jd)));
+}
+
+TEST(ToolboxMenu, PanelIsRecomputedAtQuarterHoursOnly) {
+  // A January 2000 day on which the Moon's shown position changes between
+  // 10:15:00 and 10:29:03 local time.
+  int day = 1;
+  while (day < 31 && MoonAt(day, 10, 15, 0) == MoonAt(day, 10, 29, 3)) ++day;
+  ASSERT_LT(day, 31);
+  char clock[32];
+  std::snprintf(clock, sizeof clock, "2000-01-%02dT10:14:50", day);
+  // In at about 10:14:53; at 10:29:03 the panel still shows 10:15:00; at
+  // 10:30:13 it shows 10:30:00.
+  const auto run = RunToolbox("WAIT 8500\nSCREEN stale\nWAIT 700\nSCREEN fresh\n", {}, clock);
+  EXPECT_EQ(Row(run, "stale", 20).substr(47, 8), "10:29:03");
+  EXPECT_EQ(Row(run, "stale", 24).substr(18, 14), MoonAt(day, 10, 15, 0));
+  EXPECT_EQ(Row(run, "fresh", 20).substr(47, 8), "10:30:13");
+  EXPECT_EQ(Row(run, "fresh", 24).substr(18, 14), MoonAt(day, 10, 30, 0));
+}
+
 TEST(ToolboxMenu, PanelDueAfterKeysAndAtQuarterHours) {
   const struct {
     bool refresh;
