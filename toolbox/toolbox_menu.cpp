@@ -7,7 +7,6 @@
 #include "output/pcx_viewer.h"
 #include "platform/clock.h"
 #include "platform/files.h"
-#include "platform/host.h"
 #include "platform/text_screen.h"
 #include "plots/plot_screen.h"
 #include "shell/console.h"
@@ -112,10 +111,13 @@ void ViewAndRenamePcx() {
   platform::GotoXY(15, 9);
   const std::string new_name = PromptLine("new name ? ");
   platform::TextColor(Colour::Black);
-  if (new_name.empty() || !platform::RenameFile(name, new_name)) {
+  // As on DOS, a rename never replaces a file that is already there.
+  const bool taken = platform::IsRegularFile(new_name) || platform::IsDirectory(new_name);
+  if (new_name.empty() || taken || !platform::RenameFile(name, new_name)) {
     platform::GotoXY(17, 11);
     platform::TextColor(Colour::LightRed);
-    platform::Write("The image could not be renamed; it keeps its name.");
+    platform::Write(taken ? new_name + " exists already; the image keeps its name."
+                          : std::string("The image could not be renamed; it keeps its name."));
     ErrorBeep();
     platform::GotoXY(17, 12);
     platform::TextColor(Colour::Black);

@@ -55,6 +55,14 @@ TEST(PcxViewing, FailedRenameKeepsTheName) {
   EXPECT_NE(runner::ReadFile(run.dir + "/tones.log").find("500"), std::string::npos);
 }
 
+TEST(PcxViewing, RenameNeverReplacesAFile) {
+  const auto run = RunToolbox("F2\nLINE IMG.PCX\nDOWN\nENTER\nENTER\nLINE Y\nLINE old.pcx\nSCREEN refused\nWAIT 30\n",
+                              {{"IMG.PCX", EclipseDiagram()}, {"OLD.PCX", "kept"}});
+  EXPECT_EQ(Row(run, "refused", 11), "                old.pcx exists already; the image keeps its name.");
+  EXPECT_EQ(runner::ReadFile(run.dir + "/OLD.PCX"), "kept");
+  EXPECT_TRUE(runner::Exists(run.dir + "/IMG.PCX"));
+}
+
 TEST(PcxViewing, AnswerNoReturnsToTheMenu) {
   const auto run = RunToolbox("F2\nLINE IMG.PCX\nDOWN\nENTER\nENTER\nLINE N\nSCREEN menu\n", {{"IMG.PCX", EclipseDiagram()}});
   EXPECT_NE(Row(run, "menu", 1).find("Toolbox Menu"), std::string::npos);
