@@ -7,11 +7,9 @@
 #include "astro/calendar.h"
 #include "core/ascii.h"
 #include "core/number_text.h"
-#include "platform/binary_file.h"
 #include "platform/text_file.h"
 #include "platform/text_screen.h"
 #include "shell/console.h"
-#include "shell/pick_list.h"
 #include "toolbox/catalogue.h"
 #include "toolbox/toolbox.h"
 
@@ -48,7 +46,7 @@ std::string J2000Position(const std::string& p) {
          p.substr(11, 2) + "'" + p.substr(13, 2) + "\"";
 }
 
-// Step 5's test of one line; in component mode a GCVS match asks for the
+// Whether one line is the star's; in component mode a GCVS match asks for the
 // line after it, which `want_next` carries.
 bool Examine(std::string line, bool& want_next) {
   if (line.size() > kCatalogueLineBytes) line.resize(kCatalogueLineBytes);

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "astro/calendar.h"
-#include "core/ascii.h"
 #include "core/constants.h"
 #include "core/number_text.h"
 #include "platform/clock.h"
@@ -15,7 +14,6 @@
 #include "plots/plot_frame.h"
 #include "plots/plot_screen.h"
 #include "shell/console.h"
-#include "shell/pick_list.h"
 #include "toolbox/chart.h"
 #include "toolbox/toolbox.h"
 

@@ -83,7 +83,7 @@ void PcxScreen() {
   ShowCursor();
 }
 
-// Steps 1 to 5 of PCX viewing: the name of an existing file, or "".
+// The name of the PCX file to show, an existing one, or "".
 std::string AskPcxName() {
   const std::string name = AskExistingFile("PCX file name ? ", true, PcxScreen);
   ShowCursor();
