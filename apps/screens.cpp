@@ -8,6 +8,7 @@
 #include "plots/lightcurve.h"
 #include "plots/plot_frame.h"
 #include "shell/main_program.h"
+#include "toolbox/toolbox.h"
 
 void InstallScreens() {
   Screens.ReadObservations = ReadObservationsDialog;
@@ -19,4 +20,5 @@ void InstallScreens() {
   Screens.ReleaseStore = ReleaseStore;
   Capture.Print = PrintScreen;
   Capture.SavePcx = SavePcxScreen;
+  Screens.Toolbox = ToolboxMenu;
 }
