@@ -30,14 +30,6 @@ void Tone(unsigned hz) {
   platform::ToneStop();
 }
 
-// A short note in light red at the top of the upper panel; it stays until
-// the screen is next cleared.
-void ShowNote(const std::string& text) {
-  platform::SetTextDirection(platform::TextDirection::Horizontal);
-  platform::SetTextJustify(platform::HorizJustify::Centre, platform::VertJustify::Centre);
-  OverwriteText(324, 35, static_cast<int>(text.size()) + 2, text, Colour::LightRed);
-}
-
 bool Drawn(const ObsRecord& r) {
   if (r.Magnitude == NoMagnitude) return false;
   return r.Magnitude >= -5 || ProgramConfig.PlotNegative == 'Y';

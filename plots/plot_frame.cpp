@@ -67,8 +67,10 @@ void StartGraphicsWith(int (*open_graphics)()) {
 
 void StartGraphics() { StartGraphicsWith(platform::OpenGraphics); }
 
-bool WindowsPrecautionNeeded() {
-  return OsDescription.find("Windows 3.1") != std::string::npos && ProgramConfig.WindowsFullScreen == 'Y';
+bool WindowsPrecautionNeeded() { return WindowsPrecautionNeeded(ProgramConfig); }
+
+bool WindowsPrecautionNeeded(const ConfigRecord& settings) {
+  return OsDescription.find("Windows 3.1") != std::string::npos && settings.WindowsFullScreen == 'Y';
 }
 
 void WindowsPrecaution() {
@@ -186,6 +188,12 @@ bool PagingKey(uint8_t scan, int32_t& page, int32_t page_count, bool home_end) {
 void ToggleNegatives() {
   platform::ClearDevice();
   ProgramConfig.PlotNegative = ProgramConfig.PlotNegative == 'N' ? 'Y' : 'N';
+}
+
+void ShowNote(std::string_view text) {
+  platform::SetTextDirection(platform::TextDirection::Horizontal);
+  platform::SetTextJustify(platform::HorizJustify::Centre, platform::VertJustify::Centre);
+  OverwriteText(324, 35, static_cast<int>(text.size()) + 2, text, Colour::LightRed);
 }
 
 void CaptureKey(bool print, std::string_view tag) {

@@ -39,6 +39,7 @@ print(" ".join(keys))
 EOF
 
 . "$tools/window_session.sh"
+start_window "$meridan" "${SCREENSHOT_DISPLAY:-92}" "$work"
 key F2; line DELCEP.RAW; key Down; key Return; sleep 0.3
 line "DEL CEP"; line J; line 2450000; line 2451000; sleep 1
 line N; sleep 0.5
