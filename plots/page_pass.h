@@ -5,8 +5,8 @@
 //
 // What makes it fast: what does not change per point is computed once per
 // page; a column is decided in double and only a value near a pixel boundary
-// is computed again in extended precision; a row is computed once per
-// distinct magnitude; and the symbols are drawn from the last to the first,
+// is computed again in extended precision; a row is found among the least
+// magnitudes of the rows, computed once per scale; and the symbols are drawn from the last to the first,
 // each pixel only by the last symbol that covers it and each repeated symbol
 // only once, which leaves the picture drawing them in order would leave.
 #pragma once
@@ -17,8 +17,8 @@
 
 struct ObsRecord;
 
-// The row offset MagnitudeRowOffset(scale_top, scale_span, magnitude) through
-// a memo of the magnitudes met since the last BeginRows.
+// The row offset MagnitudeRowOffset(scale_top, scale_span, magnitude) for
+// the scale of the last BeginRows (which works out that scale's rows once).
 void BeginRows(long double scale_top, int16_t scale_span);
 int32_t RowOffset(long double magnitude);
 
