@@ -6,9 +6,10 @@
 // What makes it fast: what does not change per point is computed once per
 // page; a column is decided in double and only a value near a pixel boundary
 // is computed again in extended precision; a row is found among the least
-// magnitudes of the rows, computed once per scale; and the symbols are drawn from the last to the first,
-// each pixel only by the last symbol that covers it and each repeated symbol
-// only once, which leaves the picture drawing them in order would leave.
+// magnitudes of the rows, computed once per scale; and the symbols are drawn
+// from the last to the first, each pixel only by the last symbol that covers
+// it and each repeated symbol only once, which leaves the picture drawing
+// them in order would leave.
 #pragma once
 #include <cstddef>
 #include <cstdint>
