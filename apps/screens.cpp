@@ -4,8 +4,13 @@
 #include "observations/read_dialog.h"
 #include "observations/star_query.h"
 #include "observations/store.h"
+#include "output/capture.h"
 #include "plots/lightcurve.h"
+#include "plots/oc_diagram.h"
+#include "plots/phase_plot.h"
+#include "plots/plot_frame.h"
 #include "shell/main_program.h"
+#include "toolbox/toolbox.h"
 
 void InstallScreens() {
   Screens.ReadObservations = ReadObservationsDialog;
@@ -14,5 +19,10 @@ void InstallScreens() {
   Screens.StatusLine = StatusLine;
   Screens.RereadLine = RereadLine;
   Screens.Lightcurve = LightcurveScreen;
+  Screens.PhasePlot = PhasePlotScreen;
+  Screens.OcDiagram = OcDiagramScreen;
   Screens.ReleaseStore = ReleaseStore;
+  Capture.Print = PrintScreen;
+  Capture.SavePcx = SavePcxScreen;
+  Screens.Toolbox = ToolboxMenu;
 }

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "shell/config.h"
+
 // Screen regions of a plot screen.
 constexpr int kSeparatorRow = 428;
 constexpr int kStatusRow = 478;  // text bottom of the status row
@@ -22,11 +24,19 @@ constexpr int kPanelWidth = 570, kPanelHeight = 180;
 void StartGraphics();
 // The same with another way of opening the device (tests of the failure).
 void StartGraphicsWith(int (*open_graphics)());
-// True when the host demands the Windows full-screen precaution.
+// True when the host demands the Windows full-screen precaution, by the
+// program's settings or by another copy of them (the toolbox's).
 bool WindowsPrecautionNeeded();
+bool WindowsPrecautionNeeded(const ConfigRecord& settings);
 void WindowsPrecaution();
 // Closes the graphics screen and returns to the text console as it was.
 void LeaveGraphics();
+
+// Blanks `cells` character places at (x, y) with full blocks in the
+// background colour, in the current justification and direction.
+void BlankText(int x, int y, int cells);
+// Blanks the place, then writes `text` there in `colour`.
+void OverwriteText(int x, int y, int cells, std::string_view text, int colour);
 
 void BusyIndicator(bool busy);
 void KeyLegend(bool show, std::string_view tag);
@@ -47,6 +57,19 @@ struct CaptureActions {
   void (*SavePcx)() = nullptr;
 };
 extern CaptureActions Capture;
+
+// PgDn and PgUp, and with `home_end` Home and End, on a paged screen: each
+// whose condition holds clears the screen and moves the page. True when the
+// key is one of them (whether or not it moved the page).
+bool PagingKey(uint8_t scan, int32_t& page, int32_t page_count, bool home_end);
+
+// F8 on the lightcurve and the phase plot: clears the screen and turns the
+// fainter-than estimates on or off (PlotNegative, in memory).
+void ToggleNegatives();
+
+// A short note in light red at the top of the upper panel (a failed save,
+// a refused tool); it stays until the screen is next cleared.
+void ShowNote(std::string_view text);
 
 // The capture sequence for F9 (print) or F10 (save) on a screen with `tag`.
 void CaptureKey(bool print, std::string_view tag);
