@@ -182,7 +182,7 @@ void PhasePlotScreen() {
   platform::WriteLn("   Mean lightcurve & phaseplot");
   platform::WriteLn("");
   platform::TextColor(Colour::Black);
-  PhaseEpoch = PromptReal("JD of Epoch ?   ");
+  PhaseEpoch = PromptJulianDay("JD of Epoch ?   ");
   // A period of 0, or one so small that a quotient is not finite, cannot
   // fold the observations: it is refused and asked again.
   AssumedPeriod = PromptAcceptedReal("Period (days) ? ", FoldsTheStore);

@@ -83,6 +83,33 @@ TEST(AbsurdNumbers, AreRefusedAndTheLargestAcceptedFitTheStatusLine) {
   EXPECT_EQ(Columns(menu[22], 3, 11), "Local time ");
 }
 
+// The same limits hold at the toolbox's prompts for a Julian Day and a
+// magnitude: the refused entry gets the error tone and the prompt again.
+TEST(AbsurdNumbers, AreRefusedAtTheToolboxPromptsToo) {
+  const struct {
+    const char* what;
+    const char* keys;  // from the toolbox menu to the answer after the refused one
+    int row;
+    const char* shown;
+  } cases[] = {
+      {"JD to UT", "F1\nTYPE 1\nLINE 1e4000\nLINE 2451545\n", 10, "Universal date & time is : 2000 Jan 01 12:00"},
+      {"Cepheid magnitude", "F4\nLINE -1e4000\nLINE 3.5\nLINE 5.366\n", 0, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const runner::TempDir dir;
+    const auto run = RunLimited(dir, std::string("WAIT 35\nF9\n") + c.keys + "SCREEN answer\n",
+                                {{"MERIDAN.CFG", runner::kDefaultSettingsFile}});
+    EXPECT_EQ(run.exit_code, 3) << run.stderr_text;  // the script ends inside the toolbox
+    EXPECT_EQ(ErrorTones(run), 1u);
+    if (c.shown != nullptr) {
+      const auto answer = runner::ScreenText(run, "answer");
+      ASSERT_EQ(answer.size(), 25u);
+      EXPECT_NE(answer[c.row - 1].find(c.shown), std::string::npos) << answer[c.row - 1];
+    }
+  }
+}
+
 // A quit (the window closed) at the last question of a reading ends through
 // the shutdown, which keeps the file just read as the last data file.
 TEST(QuitInADialog, KeepsTheFileJustReadAsTheLastOne) {
