@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
+#include "platform/program.h"
 #include "platform/tone.h"
 
 namespace {
@@ -137,7 +138,12 @@ platform::Key ReadFullKey() {
   return platform::TakeKey();
 }
 
-bool KeyPressed() { return state.scan_pending || platform::KeyWaiting(); }
+bool KeyPressed() {
+  // Work that polls for a key (Esc stopping a print) reaches no wait point:
+  // the window's keys come in here.
+  platform::KeepAlive();
+  return state.scan_pending || platform::KeyWaiting();
+}
 
 uint8_t PeekKey() { return platform::PeekKeyChar(); }
 

@@ -34,7 +34,10 @@ uint8_t ReadKey();
 // The next key whole, its character code and scan code together (an
 // extended key has character code 0), waiting for one if none is waiting.
 platform::Key ReadFullKey();
-bool KeyPressed();  // a key or a pending scan code is waiting
+// A key or a pending scan code is waiting. Keys typed in the window come in
+// here too (platform::KeepAlive), so work may poll for Esc; a quit request
+// throws QuitSignal here as at every wait.
+bool KeyPressed();
 uint8_t PeekKey();  // character code of the next waiting key, 0 when none
 void FlushKeyboard();
 
