@@ -17,8 +17,8 @@
 # PROGRAM defaults to build/meridan. SCREENSHOT, when given, receives the
 # main menu as a PNG. MERIDAN_IDLE_CPU_LIMIT sets the idle limit in percent
 # of one core (default 0.2) and MERIDAN_IDLE_WAKEUP_LIMIT in wake-ups a
-# second (default 5); MERIDAN_SMOKE_IDLE_ONLY=1 stops after the idle
-# measurement. MERIDAN_SMOKE_KEEP names a directory that receives every
+# second (default 5), measured over MERIDAN_IDLE_SECONDS (default 10);
+# MERIDAN_SMOKE_IDLE_ONLY=1 stops after the idle measurement. MERIDAN_SMOKE_KEEP names a directory that receives every
 # screenshot taken.
 set -euo pipefail
 
@@ -28,6 +28,7 @@ screenshot="${2:-}"
 [ -n "$screenshot" ] && screenshot="$(realpath -m "$screenshot")"
 limit="${MERIDAN_IDLE_CPU_LIMIT:-0.2}"
 wakeup_limit="${MERIDAN_IDLE_WAKEUP_LIMIT:-5}"
+idle_seconds="${MERIDAN_IDLE_SECONDS:-10}"
 
 fail() {
   echo "sdl_smoke: FAIL: $*" >&2
@@ -119,18 +120,19 @@ size="$(identify -format '%wx%h' menu.png)"
 [ "$(pixel menu.png "$(cell_x 15)" "$(cell_y 22)")" = AAAAAA ] || fail "row 22 is not the menu's"
 
 # Idle: the process's CPU time and its wake-ups (the context switches of all
-# its threads) over 10 seconds of the menu's ticking clock.
+# its threads) over some seconds of the menu's ticking clock (CPU time is
+# counted in hundredths of a second: 10 seconds tell 0.1 % apart).
 ticks_per_second="$(getconf CLK_TCK)"
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
 wakeups() { cat /proc/"$pid"/task/*/status | awk '/^(non)?voluntary_ctxt_switches/ { n += $2 } END { print n + 0 }'; }
 before="$(cpu_ticks)"
 wakeups_before="$(wakeups)"
-sleep 10
+sleep "$idle_seconds"
 after="$(cpu_ticks)"
 wakeups_after="$(wakeups)"
-percent="$(awk -v t=$((after - before)) -v hz="$ticks_per_second" 'BEGIN { printf "%.2f", t * 100 / (hz * 10) }')"
-per_second="$(awk -v n=$((wakeups_after - wakeups_before)) 'BEGIN { printf "%.1f", n / 10 }')"
-echo "sdl_smoke: idle main menu: $percent % of one core, $per_second wake-ups a second over 10 s"
+percent="$(awk -v t=$((after - before)) -v hz="$ticks_per_second" -v s="$idle_seconds" 'BEGIN { printf "%.2f", t * 100 / (hz * s) }')"
+per_second="$(awk -v n=$((wakeups_after - wakeups_before)) -v s="$idle_seconds" 'BEGIN { printf "%.1f", n / s }')"
+echo "sdl_smoke: idle main menu: $percent % of one core, $per_second wake-ups a second over $idle_seconds s"
 awk -v p="$percent" -v l="$limit" 'BEGIN { exit !(p <= l) }' || fail "idle CPU $percent % is over $limit %"
 awk -v p="$per_second" -v l="$wakeup_limit" 'BEGIN { exit !(p <= l) }' ||
   fail "$per_second idle wake-ups a second are more than $wakeup_limit"
@@ -362,8 +364,7 @@ sleep 1
 steps "type PEAK.TXT" "key Return" "key Down" "key Return" "type ss cyg" "key Return" "type J" "key Return" \
   "type 2451095" "key Return" "type 2451110" "key Return"
 import -window "$wid" lost.png
-kill -KILL "$xvfb_pid"
-wait "$xvfb_pid" 2>/dev/null || true
+{ kill -KILL "$xvfb_pid" && wait "$xvfb_pid"; } 2>/dev/null || true
 export DISPLAY="$main_display"
 expect_clean_end "losing the display"
 grep -q 'PEAK\.TXT.$' <(sed -n 7p MERIDAN.CFG) || fail "losing the display: the last data file is $(sed -n 7p MERIDAN.CFG), not PEAK.TXT"

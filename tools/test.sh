@@ -36,7 +36,7 @@ xvfb-run -a bash -c '
 rm -rf "$caller"
 echo "test: tools/run.sh starts the program in the caller's directory"
 
-MERIDAN_SMOKE_IDLE_ONLY=1 tools/sdl_smoke.sh build/meridan
+MERIDAN_SMOKE_IDLE_ONLY=1 MERIDAN_IDLE_SECONDS=20 tools/sdl_smoke.sh build/meridan
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DMERIDAN_SANITIZE=ON >/dev/null
 cmake --build build-test -j"$jobs"
 # The sanitisers make the idle menu dearer; here the limit only catches a
