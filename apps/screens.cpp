@@ -5,6 +5,7 @@
 #include "observations/star_query.h"
 #include "observations/store.h"
 #include "plots/lightcurve.h"
+#include "plots/period_setup.h"
 #include "shell/main_program.h"
 
 void InstallScreens() {
@@ -14,5 +15,7 @@ void InstallScreens() {
   Screens.StatusLine = StatusLine;
   Screens.RereadLine = RereadLine;
   Screens.Lightcurve = LightcurveScreen;
+  Screens.Pdm = PdmScreen;
+  Screens.Dft = DftScreen;
   Screens.ReleaseStore = ReleaseStore;
 }
