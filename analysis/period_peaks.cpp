@@ -1,32 +1,39 @@
 // Peaks of a spectrum and their false-alarm probability.
 #include "analysis/period_peaks.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
-bool Better(const PeakFinder& finder, long double a, long double b) { return finder.minima ? a < b : a > b; }
-
-void Keep(PeakFinder& finder, const SpectrumPeak& peak) {
-  int at = finder.found;
-  while (at > 0 && Better(finder, peak.value, finder.best[at - 1].value)) --at;
-  if (at >= 5) return;
-  const int last = finder.found < 5 ? finder.found : 4;
-  for (int k = last; k > at; --k) finder.best[k] = finder.best[k - 1];
-  finder.best[at] = peak;
-  if (finder.found < 5) ++finder.found;
-}
+bool Better(bool minima, long double a, long double b) { return minima ? a < b : a > b; }
 
 }  // namespace
 
 void AddSpectrumValue(PeakFinder& finder, int32_t index, long double period, long double value) {
-  const SpectrumPeak now{index, period, value};
-  if (finder.seen >= 2 && Better(finder, finder.candidate.value, finder.before.value) &&
-      !Better(finder, value, finder.candidate.value))
-    Keep(finder, finder.candidate);
+  if (finder.seen >= 2 && Better(finder.minima, finder.candidate.value, finder.before.value) &&
+      !Better(finder.minima, value, finder.candidate.value))
+    finder.extrema.push_back(finder.candidate);
   finder.before = finder.candidate;
-  finder.candidate = now;
+  finder.candidate = {index, period, value};
   ++finder.seen;
+}
+
+int BestPeaks(const PeakFinder& finder, long double time_span, SpectrumPeak best[5]) {
+  std::vector<SpectrumPeak> order = finder.extrema;
+  std::stable_sort(order.begin(), order.end(), [&](const SpectrumPeak& a, const SpectrumPeak& b) {
+    return Better(finder.minima, a.value, b.value);
+  });
+  const long double resolution = time_span > 0 ? 1 / time_span : 0;
+  int found = 0;
+  for (const SpectrumPeak& peak : order) {
+    if (found == 5) break;
+    bool apart = true;
+    for (int k = 0; k < found && apart; ++k)
+      apart = std::fabs(1 / peak.period - 1 / best[k].period) >= resolution;
+    if (apart) best[found++] = peak;
+  }
+  return found;
 }
 
 long double IndependentFrequencies(long double time_span, long double first, long double last, int32_t count) {

@@ -130,7 +130,8 @@ void ComputeAndShow(const SearchTexts& texts, const PeriodGrid& grid, const PdmS
 
   SpectrumResult result;
   result.grid = grid;
-  result.peaks.minima = texts.kind == SpectrumKind::Pdm;
+  PeakFinder peaks;
+  peaks.minima = texts.kind == SpectrumKind::Pdm;
   int32_t power_top = 0;
   const bool is_pdm = texts.kind == SpectrumKind::Pdm;
   RunPeriodSearch(
@@ -157,7 +158,7 @@ void ComputeAndShow(const SearchTexts& texts, const PeriodGrid& grid, const PdmS
           power_top = RaisePowerTop(power_top, value.value);
         }
         out.Add(is_pdm ? ThetaLine(value.value) : PowerLine(value.value));
-        AddSpectrumValue(result.peaks, i, period, value.value);
+        AddSpectrumValue(peaks, i, period, value.value);
       });
   out.Flush();
   if (out.failed || !platform::CloseBinaryFile(out.file)) {
@@ -167,6 +168,7 @@ void ComputeAndShow(const SearchTexts& texts, const PeriodGrid& grid, const PdmS
     return;
   }
   result.power_top = FinishPowerTop(power_top);
+  result.found = BestPeaks(peaks, ObsList.TimeSpan, result.best);
   result.independent = IndependentFrequencies(ObsList.TimeSpan, TrialPeriod(grid, 1),
                                               TrialPeriod(grid, grid.IntervalCount), grid.IntervalCount);
   SpectrumScreen(texts.kind, result);

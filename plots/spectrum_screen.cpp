@@ -142,7 +142,7 @@ std::string ProbabilityText(long double p) {
 
 void DrawPanel() {
   const bool pdm = state.kind == SpectrumKind::Pdm;
-  const PeakFinder& peaks = state.result.peaks;
+  const SpectrumResult& peaks = state.result;
   platform::SetTextJustify(platform::HorizJustify::Left, platform::VertJustify::Bottom);
   platform::SetColor(Colour::White);
   platform::OutTextXY(79, 240, pdm ? "The five deepest theta minima  (F1 = hide)"

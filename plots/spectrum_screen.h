@@ -13,7 +13,8 @@ enum class SpectrumKind { Pdm, Dft };
 struct SpectrumResult {
   PeriodGrid grid;
   int32_t power_top = 1;        // DFT: the power at the top of the frame
-  PeakFinder peaks;             // the five best extrema
+  SpectrumPeak best[5];         // the five best extrema, best first
+  int found = 0;
   long double independent = 1;  // DFT: independent frequencies for the false-alarm probability
 };
 
