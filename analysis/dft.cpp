@@ -140,6 +140,7 @@ DftSeries PrepareDft(const long double* jd, const long double* mag, size_t count
   DftSeries series;
   for (size_t j = 0; j < count; ++j) {
     if (mag[j] == kNoMagnitude) continue;
+    if (!series.m.empty() && mag[j] != series.m.front()) series.varied = true;
     series.t.push_back(jd[j]);
     series.m.push_back(mag[j]);
     series.squares += mag[j] * mag[j];
@@ -162,7 +163,7 @@ DftSeries PrepareDft(const long double* jd, const long double* mag, size_t count
   return series;
 }
 
-bool DftPossible(const DftSeries& series) { return series.count >= 2 && series.squares > 0; }
+bool DftPossible(const DftSeries& series) { return series.count >= 2 && series.varied && series.squares > 0; }
 
 long double DftPowerExtended(const DftSeries& series, long double period) {
   const long double omega = kTwoPi / period;

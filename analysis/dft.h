@@ -16,6 +16,7 @@ struct DftSeries {
   std::vector<long double> t, m;    // in list order
   std::vector<double> t_hi, t_lo, m_d;  // t as a sum of two doubles, m rounded; padded with m = 0
   int32_t count = 0;                // n, a 32-bit count
+  bool varied = false;              // not all the magnitudes are equal
   long double squares = 0;          // Q, the sum of m^2
   long double power_norm = 0;       // (n - 1) / (n Q)
   long double sum_abs_m = 0, sum_abs_mt = 0;  // for the error bound of the fast sums
@@ -25,7 +26,7 @@ struct DftSeries {
 // Every observation whose centred magnitude is not 99 takes part.
 DftSeries PrepareDft(const long double* jd, const long double* mag, size_t count);
 
-// At least two observations and Q above 0.
+// At least two observations, not all of one magnitude.
 bool DftPossible(const DftSeries& series);
 
 // The power formula in extended arithmetic, term by term in list order.

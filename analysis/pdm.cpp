@@ -113,6 +113,7 @@ PdmSeries PreparePdm(const long double* jd, const long double* mag, size_t count
     const long double m = mag[j];
     if (m == kNoMagnitude || m < kFainterThanLimit) continue;
     const long double d = std::fabs(jd[j] - t0);
+    if (!series.distance.empty() && m != series.values[0] + static_cast<long double>(series.values[1])) series.varied = true;
     series.distance.push_back(d);
     sum += m;
     squares += m * m;
@@ -135,7 +136,7 @@ PdmSeries PreparePdm(const long double* jd, const long double* mag, size_t count
   return series;
 }
 
-bool PdmPossible(const PdmSeries& series) { return series.count >= 2 && series.variance0 > 0; }
+bool PdmPossible(const PdmSeries& series) { return series.count >= 2 && series.varied && series.variance0 > 0; }
 
 int PhaseTenth(long double distance, long double period) {
   const int32_t q = Trunc(10 * Frac(distance / period));

@@ -17,6 +17,7 @@ struct PdmSeries {
   std::vector<double> values;
   std::vector<uint32_t> value_of;
   int32_t count = 0;                  // observations taken
+  bool varied = false;                // not all their magnitudes are equal
   long double variance0 = 0;          // the variance of accumulator 0
   long double largest_distance = 0;
 };
@@ -26,7 +27,7 @@ struct PdmSeries {
 // is neither 99 nor below -5.
 PdmSeries PreparePdm(const long double* jd, const long double* mag, size_t count);
 
-// At least two observations with a variance above 0.
+// At least two observations, not all of one magnitude.
 bool PdmPossible(const PdmSeries& series);
 
 // The phase tenth q = Trunc(10 Frac(distance / period)) in extended arithmetic.

@@ -276,6 +276,9 @@ void SpectrumScreen(SpectrumKind kind, const SpectrumResult& result) {
     throw;
   }
   ShowCursor();
-  if (kind == SpectrumKind::Pdm) platform::WriteLn(std::string("Emptying ") + kPdmFileName);
+  if (kind == SpectrumKind::Pdm) {
+    if (platform::WhereX() != 1) platform::WriteLn();
+    platform::WriteLn(std::string("Emptying ") + kPdmFileName);
+  }
   platform::EraseFile(FileName());
 }

@@ -135,7 +135,7 @@ TEST(Pdm, PhasesOnTenthBoundaries) {
 }
 
 TEST(Pdm, NeedsTwoDifferentMagnitudes) {
-  const std::vector<long double> jd = {0, 1, 2, 3}, flat = {0.5L, 0.5L, 0.5L, 99}, one = {99, 1, 99, -7};
+  const std::vector<long double> jd = {0, 1, 2, 3}, flat = {0.5L, 0.5L, 99, 0.5L}, one = {99, 1, 99, -7};
   EXPECT_FALSE(PdmPossible(PreparePdm(jd.data(), flat.data(), jd.size())));
   EXPECT_FALSE(PdmPossible(PreparePdm(jd.data(), one.data(), jd.size())));
   EXPECT_EQ(PhaseTenth(0.95L, 1), 9);
@@ -171,8 +171,12 @@ TEST(Dft, FastPowerPrintsAsTheExtendedOne) {
 }
 
 TEST(Dft, ConstantMagnitudesHaveNoSpectrum) {
-  const std::vector<long double> jd = {0, 1, 2}, zero = {0, 0, 0}, single = {99, 2, 99};
+  // Equal magnitudes away from 0 (a mean taken with fainter-than estimates
+  // counted) have a Q above 0 but no spectrum either.
+  const std::vector<long double> jd = {0, 1, 2}, zero = {0, 0, 0}, equal = {0.76L, 0.76L, 0.76L},
+                                 single = {99, 2, 99};
   EXPECT_FALSE(DftPossible(PrepareDft(jd.data(), zero.data(), jd.size())));
+  EXPECT_FALSE(DftPossible(PrepareDft(jd.data(), equal.data(), jd.size())));
   EXPECT_FALSE(DftPossible(PrepareDft(jd.data(), single.data(), jd.size())));
 }
 
