@@ -350,6 +350,26 @@ TEST(SpectrumScreen, PowerGridAndPages) {
     }
   }
   EXPECT_TRUE(HasText(first, 359, 10, "DFT spectrum - page 1 of 1", 7, Anchor::LeftBottom, &why)) << why;
+  // The bars: 0 on row 195, PowerTop on row 15.
+  for (int i = 1; i <= 300; ++i) {
+    long double power = 0;
+    ASSERT_TRUE(ParseReal(lines[2 + i].substr(0, lines[2 + i].size() - 2), power));
+    const int x = static_cast<int>((i * 11 / 300.0L) * 564 / 11) + 42;
+    const int y = static_cast<int>(std::fabs(top - power) / top * 180) + 15;
+    bool grid_column = false;
+    for (int k = 0; k <= 10; ++k) grid_column = grid_column || x == 564 * k / 10 + 42;
+    if (x > 606 || grid_column) continue;  // beyond the frame, or on a dotted grid column
+    EXPECT_TRUE(first.At(x, y) == 9 || first.At(x, y) == 7) << i;  // a grid row may cross the top
+    if (y < 194) {
+      EXPECT_EQ(first.At(x, 194), 9) << i;
+    }
+    if (y > 15 && first.At(x, y - 1) == 9) {
+      // a neighbouring trial period on the same column may stand higher
+      bool higher = false;
+      for (int k = 1; k <= 300; ++k) higher = higher || (k != i && static_cast<int>((k * 11 / 300.0L) * 564 / 11) + 42 == x);
+      EXPECT_TRUE(higher) << i;
+    }
+  }
   // Magnified by 10: 11 pages of one day, the second from 1 day on, its
   // labels RangeDays / (10 Magnify) apart.
   const runner::PaletteImage second = plots_test::Shot(dir, "second");
