@@ -1,12 +1,14 @@
-// Speed and exactness of the period searches. Two series: 50,000 generated
-// observations over 10,000 days (a 5.366-day sine with noise, one in a
-// hundred without a magnitude) searched over 1 to 11 days in 10,000 steps,
-// and delta Cep (3,072 AAVSO estimates) over 2 to 10 days in 10,000 steps.
-// Each search runs on 1, 2 and all cores and is compared, line by line,
-// with a plain single-threaded loop that evaluates the formulas term by
-// term in extended arithmetic: over every trial period for PDM, and over
-// every 25th for the DFT (whose plain loop of extended sines and cosines
-// is timed on those and scaled to all periods).
+// Speed and exactness of the period searches. Three series: 50,000
+// generated observations over 10,000 days (a 5.366-day sine with noise, one
+// in a hundred without a magnitude) searched over 1 to 11 days in 10,000
+// steps, delta Cep (3,072 AAVSO estimates) over 2 to 10 days and SS Cyg
+// (6,080) over 20 to 100 days, both in 10,000 steps. Each search runs on 1,
+// 2 and all cores and is compared, line by line over every trial period,
+// with a plain loop that evaluates the formulas term by term in extended
+// arithmetic. The plain loop is timed on one thread: over every trial
+// period for PDM, over every 25th for the DFT (its extended sines and
+// cosines are slow), scaled to all periods; for the comparison the plain
+// loop runs on all cores. Each search's time is the best of three runs.
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -18,6 +20,7 @@
 #include "analysis/dft.h"
 #include "analysis/pdm.h"
 #include "analysis/period_search.h"
+#include "observations/dbf_reader.h"
 #include "observations/raw_reader.h"
 #include "observations/star_query.h"
 #include "observations/store.h"
@@ -69,15 +72,15 @@ Series Generated() {
   return s;
 }
 
-Series DeltaCep(const char* path) {
+Series Real(const char* name, const char* path, const char* star, void (*reader)(), PeriodGrid grid) {
   platform::headless::StartForTest("");
   StarQuery.CurrentDataFile = path;
-  StarQuery.StarName = "DEL CEP";
+  StarQuery.StarName = star;
   StarQuery.JDStart = 0;
   StarQuery.JDEnd = 1e7L;
   ResetStore();
-  ReadRawFile();
-  Series s{"delta Cep 3,072", {}, {}, {2, 8, 10000}};
+  reader();
+  Series s{name, {}, {}, grid};
   for (size_t j = 0; j < ObservationCount(); ++j) {
     s.jd.push_back(Observations()[j].ObsJD);
     s.mag.push_back(Observations()[j].Magnitude);
@@ -158,25 +161,43 @@ void Report(const Series& s, bool pdm) {
   const int32_t count = s.grid.IntervalCount;
   const int step = pdm ? 1 : kDftSampleStep;
   std::vector<std::string> plain(static_cast<size_t>(count));
-  const auto start = std::chrono::steady_clock::now();
-  for (int32_t i = 1; i <= count && !only_fast; i += step) {
+  const auto plain_line = [&](int32_t i) {
     const long double p = TrialPeriod(s.grid, i);
-    plain[static_cast<size_t>(i - 1)] = pdm ? ThetaLine(PlainTheta(s, p)) : PowerLine(PlainPower(s, p));
-  }
+    return pdm ? ThetaLine(PlainTheta(s, p)) : PowerLine(PlainPower(s, p));
+  };
+  const auto start = std::chrono::steady_clock::now();
+  for (int32_t i = 1; i <= count && !only_fast; i += step) plain[static_cast<size_t>(i - 1)] = plain_line(i);
   const double plain_seconds = Seconds(start) * step;
-  std::printf("%s, %s: plain extended loop, 1 thread: %.2f s%s\n", s.name.c_str(), pdm ? "PDM" : "DFT", plain_seconds,
-              pdm ? "" : " (timed on every 25th period, scaled)");
+  if (!only_fast && step > 1) {
+    RunPeriodSearch(
+        count, std::thread::hardware_concurrency(),
+        [&](int32_t first, int32_t last, PeriodValue*) {
+          for (int32_t i = first; i <= last; ++i)
+            if ((i - 1) % step != 0) plain[static_cast<size_t>(i - 1)] = plain_line(i);
+        },
+        [](int32_t, const PeriodValue&) {});
+  }
+  std::printf("%s, %s", s.name.c_str(), pdm ? "PDM" : "DFT");
+  if (!only_fast)
+    std::printf(": plain extended loop, 1 thread: %.2f s%s", plain_seconds, pdm ? "" : " (timed on every 25th period, scaled)");
+  std::printf("\n");
   const unsigned all = std::thread::hardware_concurrency();
   for (unsigned threads : {1u, 2u, all}) {
     double seconds = 0;
     int inexact = 0;
-    Search(s, pdm, threads, seconds, inexact);  // warm-up
-    const std::vector<std::string> lines = Search(s, pdm, threads, seconds, inexact);
+    // The best of three runs: the machine may be shared.
+    std::vector<std::string> lines = Search(s, pdm, threads, seconds, inexact);
+    for (int run = 0; run < 2; ++run) {
+      double again = 0;
+      lines = Search(s, pdm, threads, again, inexact);
+      if (again < seconds) seconds = again;
+    }
     int differ = 0, compared = 0;
-    for (int32_t i = 1; i <= count; i += step, ++compared) differ += lines[static_cast<size_t>(i - 1)] != plain[static_cast<size_t>(i - 1)];
-    std::printf("  %2u threads: %7.3f s  %6.1fx the plain loop  %d of %d compared lines differ", threads, seconds,
-                plain_seconds / seconds, differ, compared);
-    if (!pdm) std::printf("  (%d of %d powers exact by fallback)", count - inexact, count);
+    for (int32_t i = 1; i <= count; ++i, ++compared) differ += lines[static_cast<size_t>(i - 1)] != plain[static_cast<size_t>(i - 1)];
+    std::printf("  %2u threads: %7.3f s", threads, seconds);
+    if (!only_fast)
+      std::printf("  %6.1fx the plain loop  %d of %d lines differ", plain_seconds / seconds, differ, compared);
+    if (!pdm) std::printf("  (%d of %d powers taken from the extended formula)", count - inexact, count);
     std::printf("\n");
   }
 }
@@ -186,10 +207,11 @@ void Report(const Series& s, bool pdm) {
 int main(int argc, char** argv) {
   only_fast = argc > 1 && std::string(argv[1]) == "--fast";
   const Series generated = Generated();
-  const Series cep = DeltaCep(MERIDAN_TEST_DATA "/period/DELCEP.RAW");
-  std::printf("%zu generated observations, %zu delta Cep estimates; %u cores\n", generated.jd.size(), cep.jd.size(),
-              std::thread::hardware_concurrency());
-  for (const Series* s : {&generated, &cep}) {
+  const Series cep = Real("delta Cep 3,072", MERIDAN_TEST_DATA "/period/DELCEP.RAW", "DEL CEP", ReadRawFile, {2, 8, 10000});
+  const Series cyg = Real("SS Cyg 6,080", MERIDAN_TEST_DATA "/period/SSCYG.DBF", "SS CYG", ReadDbfFile, {20, 80, 10000});
+  std::printf("%zu generated observations, %zu delta Cep and %zu SS Cyg estimates; %u cores\n", generated.jd.size(),
+              cep.jd.size(), cyg.jd.size(), std::thread::hardware_concurrency());
+  for (const Series* s : {&generated, &cep, &cyg}) {
     Report(*s, true);
     Report(*s, false);
   }
