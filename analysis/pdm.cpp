@@ -70,6 +70,27 @@ __attribute__((target("avx2,fma"))) void FastTenths(const PdmSeries& series, lon
   }
 }
 
+// The counting sort's placement with the next position of every bin in the
+// lanes of a vector register, so that no position waits for a store.
+__attribute__((target("avx2"))) void PlaceByLanes(const uint8_t* tenth, const uint32_t* value_of, int32_t n,
+                                                  const int32_t* start_a, const int32_t* start_b, uint32_t* cover_a,
+                                                  uint32_t* cover_b) {
+  __m256i next_a = _mm256_setr_epi32(start_a[0], start_a[1], start_a[2], start_a[3], start_a[4], 0, 0, 0);
+  __m256i next_b = _mm256_setr_epi32(start_b[0], start_b[1], start_b[2], start_b[3], start_b[4], 0, 0, 0);
+  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  __m256i bin_a[10], bin_b[10];
+  for (int q = 0; q < 10; ++q) bin_a[q] = _mm256_set1_epi32(kCoverA[q]), bin_b[q] = _mm256_set1_epi32(kCoverB[q]);
+  for (int32_t j = 0; j < n; ++j) {
+    const int q = tenth[j];
+    const int32_t at_a = _mm_cvtsi128_si32(_mm256_castsi256_si128(_mm256_permutevar8x32_epi32(next_a, bin_a[q])));
+    const int32_t at_b = _mm_cvtsi128_si32(_mm256_castsi256_si128(_mm256_permutevar8x32_epi32(next_b, bin_b[q])));
+    next_a = _mm256_sub_epi32(next_a, _mm256_cmpeq_epi32(lanes, bin_a[q]));
+    next_b = _mm256_sub_epi32(next_b, _mm256_cmpeq_epi32(lanes, bin_b[q]));
+    cover_a[at_a] = value_of[j];
+    cover_b[at_b] = value_of[j];
+  }
+}
+
 // m + m^2 from their two-double form: high + low is exact in extended.
 inline long double Value(const double* v) { return static_cast<long double>(v[0]) + v[1]; }
 inline long double Square(const double* v) { return static_cast<long double>(v[2]) + v[3]; }
@@ -196,10 +217,14 @@ long double PdmTheta(const PdmSeries& series, long double period, PdmScratch& sc
     cover_a[at_a[part][kCoverA[q]]++] = value_of[j];
     cover_b[at_b[part][kCoverB[q]]++] = value_of[j];
   };
-  for (int32_t k = 0; k < whole; ++k)
-    for (int part = 0; part < kParts; ++part) place(part, part_start[part] + k);
-  for (int part = 0; part < kParts; ++part)
-    for (int32_t j = part_start[part] + whole; j < part_start[part + 1]; ++j) place(part, j);
+  if (HasAvx2()) {
+    PlaceByLanes(tenth, value_of, n, start_a, start_b, cover_a, cover_b);
+  } else {
+    for (int32_t k = 0; k < whole; ++k)
+      for (int part = 0; part < kParts; ++part) place(part, part_start[part] + k);
+    for (int part = 0; part < kParts; ++part)
+      for (int32_t j = part_start[part] + whole; j < part_start[part + 1]; ++j) place(part, j);
+  }
 
   // Bins 1 ... 5 and 6 ... 10 in pairs; the variances are added in bin order.
   long double variance[10] = {};
