@@ -4,9 +4,12 @@
 #include "observations/read_dialog.h"
 #include "observations/star_query.h"
 #include "observations/store.h"
+#include "output/capture.h"
 #include "plots/lightcurve.h"
 #include "plots/period_setup.h"
+#include "plots/plot_frame.h"
 #include "shell/main_program.h"
+#include "toolbox/toolbox.h"
 
 void InstallScreens() {
   Screens.ReadObservations = ReadObservationsDialog;
@@ -18,4 +21,7 @@ void InstallScreens() {
   Screens.Pdm = PdmScreen;
   Screens.Dft = DftScreen;
   Screens.ReleaseStore = ReleaseStore;
+  Capture.Print = PrintScreen;
+  Capture.SavePcx = SavePcxScreen;
+  Screens.Toolbox = ToolboxMenu;
 }

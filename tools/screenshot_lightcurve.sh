@@ -5,10 +5,18 @@
 #   tools/screenshot_lightcurve.sh VSOLJ_FILE OUTPUT.png
 # Needs xvfb, xdotool and imagemagick, and build/meridan (tools/run.sh builds it).
 set -euo pipefail
+data=$(realpath "$1")
 out=$(realpath -m "$2")
-source "$(dirname "$0")/window_session.sh"
-start_window_session "$1" obs.txt
-read_observations OBS.TXT "SS CYG" 2454400 2455200
+meridan=$(realpath "$(dirname "$0")/../build/meridan")
+tools=$(realpath "$(dirname "$0")")
+work=$(mktemp -d)
+cd "$work"
+cp "$data" obs.txt
+. "$tools/window_session.sh"
+start_window "$meridan" "${SCREENSHOT_DISPLAY:-91}" "$work"
+key F2; line OBS.TXT; key Down; key Return; sleep 0.3
+line "SS CYG"; line J; line 2454400; line 2455200; sleep 1
+line N; sleep 0.5
 key F3; sleep 1
 for _ in $(seq 8); do key ctrl+Right; done
 for _ in $(seq 5); do key Right; done
