@@ -60,7 +60,10 @@ TEST(PeriodRun, DeltaCepAt5366Days) {
     ASSERT_EQ(screen.size(), 25u);
     EXPECT_EQ(screen[21].substr(0, 60), "   period analysis has overwritten observations in memory...") << refused;
   }
-  EXPECT_EQ(runner::ScreenText(run, "noted")[9].substr(0, 31), "DFT setup has already been done");
+  const std::vector<std::string> noted = runner::ScreenText(run, "noted");
+  EXPECT_EQ(noted[2].substr(0, 62), "   Discrete Fourier Transform period analysis for DEL CEP     ");
+  EXPECT_EQ(noted[7].substr(0, 40), "Shortest testable period  \u2248  0.33 days");
+  EXPECT_EQ(noted[9].substr(0, 31), "DFT setup has already been done");
   EXPECT_FALSE(runner::Exists(run.dir + "/MERIDAN.$01") || runner::Exists(run.dir + "/MERIDAN.$02"));
 }
 
