@@ -23,7 +23,10 @@ inline std::string ScreenRowText(int row) {
 class ReaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::headless::StartForTest("");
+    // Tones go to tones.log in the test's own directory.
+    platform::headless::Options options;
+    options.out_dir = dir.path.string();
+    platform::headless::StartForTest("", options);
     StarQuery = {};
     ResetStore();
   }
