@@ -1,6 +1,7 @@
-// The VSOLJ reader: name forms, dates, magnitudes and marks, the line cut,
+// The VSOLJ parser and reader: name forms, dates, magnitudes and marks, the line cut,
 // unreadable files, the memory stop and a real excerpt.
 #include "observations/txt_reader.h"
+#include "observations/txt_parser.h"
 
 #include <string>
 #include <vector>
@@ -25,7 +26,7 @@ struct TxtCase {
 
 class TxtReader : public ReaderTest {};
 
-TEST_F(TxtReader, FieldRulesLineByLine) {
+TEST(TxtParser, FieldRulesLineByLine) {
   const long double at_20_00_57 = kJD19981012 + (20 * 3600 + 57) * kSecond;
   const long double at_01_13_43 = kJD19981012 + (3600 + 13 * 60 + 43) * kSecond;
   const std::vector<TxtCase> cases = {
@@ -65,21 +66,16 @@ TEST_F(TxtReader, FieldRulesLineByLine) {
       {"SS CAS 19981012.834 138 KTS", false},
       {"CYGSS 19981013.834 138 KTS", false},  // outside the interval
   };
-  for (size_t i = 0; i < cases.size(); ++i) {
-    const TxtCase& c = cases[i];
+  const TxtQuery query = MakeTxtQuery({"SS CYG", kJD19981012, kJD19981012 + 0.9L});
+  for (const TxtCase& c : cases) {
     SCOPED_TRACE("line \"" + c.line + "\"");
-    const std::string file = dir.Write("case" + std::to_string(i) + ".txt", c.line + "\r\n");
-    Read(ReadTxtFile, file, "SS CYG", kJD19981012, kJD19981012 + 0.9L);
-    EXPECT_TRUE(Flags.ReadSucceeded);
-    EXPECT_EQ(ObsList.ScanCount, 1);
-    ASSERT_EQ(ObsList.MatchCount, c.accepted ? 1 : 0);
-    ASSERT_EQ(ObservationCount(), c.accepted ? 1u : 0u);
+    ObservationFields fields;
+    ASSERT_EQ(ParseTxtLine(c.line, query, fields), c.accepted);
     if (!c.accepted) continue;
-    const ObsRecord& record = Observations()[0];
-    EXPECT_NEAR(static_cast<double>(record.ObsJD - c.jd), 0.0, 1e-7);
-    EXPECT_EQ(record.Magnitude, c.magnitude);
-    EXPECT_EQ(record.Mark, c.mark);
-    EXPECT_EQ(std::string(record.Observer), c.observer);
+    EXPECT_NEAR(static_cast<double>(fields.ObsJD - c.jd), 0.0, 1e-7);
+    EXPECT_EQ(fields.Magnitude, c.magnitude);
+    EXPECT_EQ(fields.Mark, c.mark);
+    EXPECT_EQ(std::string(fields.Observer), c.observer);
   }
 }
 
