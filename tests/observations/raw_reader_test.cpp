@@ -85,16 +85,12 @@ TEST(RawParser, FieldRulesLineByLine) {
       {"", false},
   };
   const ObservationQuery query = {"SS CYG", 2449876, 2449877};
-  for (const RawCase& c : cases) {
-    SCOPED_TRACE("line \"" + c.line + "\"");
-    ObservationFields fields;
-    ASSERT_EQ(ParseRawLine(c.line, query, fields), c.accepted);
-    if (!c.accepted) continue;
-    EXPECT_NEAR(static_cast<double>(fields.ObsJD - c.jd), 0.0, 1e-9);
-    EXPECT_EQ(fields.Magnitude, c.magnitude);
-    EXPECT_EQ(fields.Mark, c.mark);
-    EXPECT_EQ(std::string(fields.Observer), c.observer);
-  }
+  ExpectLineCases(
+      cases,
+      [&query](const std::string& line, ObservationFields& fields) {
+        return ParseRawLine(line, query, fields);
+      },
+      1e-9);
 }
 
 TEST_F(RawReader, AnUnreadableFileIsReportedAndTheProgressRowsShowTheCount) {

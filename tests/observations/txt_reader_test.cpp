@@ -67,16 +67,12 @@ TEST(TxtParser, FieldRulesLineByLine) {
       {"CYGSS 19981013.834 138 KTS", false},  // outside the interval
   };
   const TxtQuery query = MakeTxtQuery({"SS CYG", kJD19981012, kJD19981012 + 0.9L});
-  for (const TxtCase& c : cases) {
-    SCOPED_TRACE("line \"" + c.line + "\"");
-    ObservationFields fields;
-    ASSERT_EQ(ParseTxtLine(c.line, query, fields), c.accepted);
-    if (!c.accepted) continue;
-    EXPECT_NEAR(static_cast<double>(fields.ObsJD - c.jd), 0.0, 1e-7);
-    EXPECT_EQ(fields.Magnitude, c.magnitude);
-    EXPECT_EQ(fields.Mark, c.mark);
-    EXPECT_EQ(std::string(fields.Observer), c.observer);
-  }
+  ExpectLineCases(
+      cases,
+      [&query](const std::string& line, ObservationFields& fields) {
+        return ParseTxtLine(line, query, fields);
+      },
+      1e-7);
 }
 
 TEST_F(TxtReader, TheQueryIsBroughtIntoTheLinesNameForm) {
