@@ -128,6 +128,38 @@ TEST_F(TxtReader, ALongLineIsCutAt255AndTheMarkEndsTheText) {
   EXPECT_STREQ(Observations()[1].Observer, "AAA");
 }
 
+TEST_F(TxtReader, LinesAcrossBufferRefillsAndALineLongerThanTheBufferAreReadWhole) {
+  // Lines of many lengths so that line ends fall everywhere in the scanner's
+  // 64-byte windows and across its refills; a line of 3 MB in the middle;
+  // the last line without a line end.
+  std::string text;
+  int lines = 0;
+  for (int i = 0; i < 60000; ++i, ++lines) {
+    text += "CYGSS 19981012.5" + std::string(static_cast<size_t>(1 + i % 67), ' ') + "120 " +
+            std::to_string(i % 100000) + (i % 3 == 0 ? "\r\n" : "\n");
+    if (i == 30000) {
+      text += "CYGSS 19981012.5 130 LONG" + std::string(3 << 20, 'x') + "\n";
+      ++lines;
+    }
+  }
+  text += "CYGSS 19981012.5 140 LAST";
+  ++lines;
+  Read(ReadTxtFile, dir.Write("refills.txt", text), "SS CYG", kJD19981012, kJD19981012 + 1);
+  ASSERT_EQ(ObsList.ScanCount, lines);
+  ASSERT_EQ(ObsList.MatchCount, lines);
+  int64_t out_of_order = 0;
+  for (int i = 0, k = 0; i < 60000; ++i, ++k) {
+    out_of_order += std::string(Observations()[k].Observer) != std::to_string(i % 100000);
+    if (i == 30000) {
+      ++k;
+      EXPECT_STREQ(Observations()[k].Observer, "LONGXXXXX");
+      EXPECT_EQ(Observations()[k].Magnitude, 13.0L);
+    }
+  }
+  EXPECT_EQ(out_of_order, 0);
+  EXPECT_STREQ(Observations()[lines - 1].Observer, "LAST");
+}
+
 TEST_F(TxtReader, ProgressRowsShowTheScanAndTheFinalCountInLightGreen) {
   std::string lines;
   for (int i = 0; i < 25; ++i)
