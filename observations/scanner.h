@@ -82,13 +82,11 @@ void SkipBytes(Scan& scan, size_t bytes);
 inline uint64_t LineEndBits(const char* bytes) {
 #if defined(__SSE2__)
   const __m128i lf = _mm_set1_epi8('\n');
-  uint64_t bits = 0;
-  for (int part = 0; part < 4; ++part) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
-    bits |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, lf))))
-            << (16 * part);
-  }
-  return bits;
+  const auto part = [&](int k) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * k));
+    return static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, lf))));
+  };
+  return part(0) | part(1) << 16 | part(2) << 32 | part(3) << 48;
 #else
   uint64_t bits = 0;
   for (int i = 0; i < 64; ++i) bits |= static_cast<uint64_t>(bytes[i] == '\n') << i;

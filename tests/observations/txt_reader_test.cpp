@@ -129,15 +129,26 @@ TEST_F(TxtReader, ALongLineIsCutAt255AndTheMarkEndsTheText) {
 }
 
 TEST_F(TxtReader, LinesAcrossBufferRefillsAndALineLongerThanTheBufferAreReadWhole) {
-  // Lines of many lengths so that line ends fall everywhere in the scanner's
-  // 64-byte windows and across its refills; a line of 3 MB in the middle;
-  // the last line without a line end.
+  // The star's lines in both name forms and cases among other stars' lines,
+  // empty lines and lone CRs, of many lengths, so that line ends and the
+  // lines passed over unparsed fall everywhere in the scanner's 64-byte
+  // windows and across its refills; a line of 3 MB in the middle; the last
+  // line without a line end.
+  const char* const others[] = {"R LEO", "AQLETA", "", "\r", "CYGCH", "SS CAS", "s", "SSX CYG"};
+  const char* const forms[] = {"CYGSS", "SS CYG", "cygss", "ss cyg"};
   std::string text;
-  int lines = 0;
-  for (int i = 0; i < 60000; ++i, ++lines) {
-    text += "CYGSS 19981012.5" + std::string(static_cast<size_t>(1 + i % 67), ' ') + "120 " +
-            std::to_string(i % 100000) + (i % 3 == 0 ? "\r\n" : "\n");
-    if (i == 30000) {
+  int lines = 0, star_lines = 0;
+  for (int i = 0; i < 120000; ++i, ++lines) {
+    const std::string padding(static_cast<size_t>(1 + i % 67), ' ');
+    const std::string line_end = i % 3 == 0 ? "\r\n" : "\n";
+    if (i % 2 == 0) {
+      text += std::string(forms[i / 2 % 4]) + " 19981012.5" + padding + "120 " +
+              std::to_string(star_lines++) + line_end;
+    } else {
+      text += std::string(others[i / 2 % 8]) + (i % 5 == 0 ? "" : " 19981012.5 120 X") + padding +
+              line_end;
+    }
+    if (i == 60000) {
       text += "CYGSS 19981012.5 130 LONG" + std::string(3 << 20, 'x') + "\n";
       ++lines;
     }
@@ -146,18 +157,18 @@ TEST_F(TxtReader, LinesAcrossBufferRefillsAndALineLongerThanTheBufferAreReadWhol
   ++lines;
   Read(ReadTxtFile, dir.Write("refills.txt", text), "SS CYG", kJD19981012, kJD19981012 + 1);
   ASSERT_EQ(ObsList.ScanCount, lines);
-  ASSERT_EQ(ObsList.MatchCount, lines);
+  ASSERT_EQ(ObsList.MatchCount, star_lines + 2);
   int64_t out_of_order = 0;
-  for (int i = 0, k = 0; i < 60000; ++i, ++k) {
-    out_of_order += std::string(Observations()[k].Observer) != std::to_string(i % 100000);
-    if (i == 30000) {
-      ++k;
+  for (int n = 0, k = 0; n < star_lines; ++n, ++k) {
+    if (k == 30001) {  // the long line follows the star's line of i = 60000
       EXPECT_STREQ(Observations()[k].Observer, "LONGXXXXX");
       EXPECT_EQ(Observations()[k].Magnitude, 13.0L);
+      ++k;
     }
+    out_of_order += std::string(Observations()[k].Observer) != std::to_string(n);
   }
   EXPECT_EQ(out_of_order, 0);
-  EXPECT_STREQ(Observations()[lines - 1].Observer, "LAST");
+  EXPECT_STREQ(Observations()[star_lines + 1].Observer, "LAST");
 }
 
 TEST_F(TxtReader, ProgressRowsShowTheScanAndTheFinalCountInLightGreen) {
