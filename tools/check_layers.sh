@@ -42,8 +42,8 @@ while IFS= read -r file; do
       status=1
     fi
   done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([a-z_]*\/[^"]*\)".*/\1/p' "$file")
-done < <(git ls-files -- 'platform/*' 'core/*' 'astro/*' 'analysis/*' 'shell/*' 'observations/*' \
-           'plots/*' 'output/*' 'toolbox/*' 'apps/*' | grep -E '\.(h|cpp)$')
+done < <(find platform core astro analysis shell observations plots output toolbox apps \
+           -name '*.h' -o -name '*.cpp' 2>/dev/null | sort)
 
 [ "$status" -eq 0 ] && echo "layers: $checked includes in order, no cycle and no upward arrow"
 exit "$status"
