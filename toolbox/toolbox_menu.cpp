@@ -10,7 +10,7 @@
 #include "platform/text_screen.h"
 #include "plots/plot_screen.h"
 #include "shell/console.h"
-#include "shell/main_program.h"
+#include "shell/menu_screen.h"
 #include "shell/pick_list.h"
 #include "toolbox/catalogue_search.h"
 #include "toolbox/cepheid.h"
