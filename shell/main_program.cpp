@@ -27,6 +27,19 @@ constexpr const char* kTemporaryFiles[] = {kTimingsFileName, kDftFileName, kPdmF
 constexpr const char* kPictureName = "MERI-ECL.PCX";
 constexpr uint8_t kDoubleLine = 205;
 
+constexpr MenuItem kMainMenu[] = {
+    {3, 4, "F1 ", "- About Meridan."},
+    {43, 4, "F2 ", "- Read observations from disk."},
+    {3, 6, "F3 ", "- Display observed lightcurve."},
+    {43, 6, "F4 ", "- Phase Plot (and Mean Lightcurve)."},
+    {3, 8, "F5 ", "- O-C diagram."},
+    {43, 8, "F6 ", "- PDM period analysis."},
+    {3, 10, "F7 ", "- DFT period analysis."},
+    {3, 12, "F9 ", "- Toolbox menu."},
+    {43, 12, "F10 ", "- Configure Meridan."},
+    {3, 21, "ALT-X ", "- exit Meridan."},
+};
+
 void StartUp(bool& settings_loaded) {
   platform::TextColor(Colour::Black);
   platform::TextBackground(Colour::LightGrey);
@@ -52,16 +65,7 @@ void DrawMenu() {
   platform::Write(TitleText.Title + " " + TitleText.Second);
   platform::GotoXY(23, 2);
   platform::Write("**  Main Menu  **");
-  MenuEntry(3, 4, "F1 ", "- About Meridan.");
-  MenuEntry(43, 4, "F2 ", "- Read observations from disk.");
-  MenuEntry(3, 6, "F3 ", "- Display observed lightcurve.");
-  MenuEntry(43, 6, "F4 ", "- Phase Plot (and Mean Lightcurve).");
-  MenuEntry(3, 8, "F5 ", "- O-C diagram.");
-  MenuEntry(43, 8, "F6 ", "- PDM period analysis.");
-  MenuEntry(3, 10, "F7 ", "- DFT period analysis.");
-  MenuEntry(3, 12, "F9 ", "- Toolbox menu.");
-  MenuEntry(43, 12, "F10 ", "- Configure Meridan.");
-  MenuEntry(3, 21, "ALT-X ", "- exit Meridan.");
+  MenuEntries(kMainMenu);
   platform::GotoXY(1, 22);
   platform::TextColor(Colour::Black);
   platform::Write(std::string(80, static_cast<char>(kDoubleLine)));

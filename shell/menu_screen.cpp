@@ -36,3 +36,7 @@ long double DrawClockLine(int row, long double zone, const platform::DateTime& n
   platform::Write(RealText(jd, 12, 4));
   return jd;
 }
+
+void MenuEntries(std::span<const MenuItem> items) {
+  for (const MenuItem& item : items) MenuEntry(item.column, item.row, item.key, item.description);
+}
