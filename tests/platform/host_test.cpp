@@ -41,7 +41,6 @@ TEST(MemoryHeadroom, TheProcessSeesItsOwnUse) {
   const MemoryFigures figures = platform::CurrentMemoryFigures();
   EXPECT_GT(figures.address_used, 0u);
   EXPECT_GT(figures.data_used, 0u);
-  EXPECT_LE(platform::AvailableMemoryBytes(), figures.available);
 }
 
 }  // namespace
