@@ -304,23 +304,6 @@ int32_t Trunc(long double x) {
   return whole;
 }
 
-long double Int(long double x) {
-  // Rounded to a whole number by adding and taking away 2^63, where an
-  // 80-bit real has no fraction bits left, then moved toward zero: no switch
-  // of the x87 rounding mode is needed (std::trunc switches it twice).
-  constexpr long double kNoFraction = 0x1p63L;
-  if (!(std::fabs(x) < kNoFraction)) return x;  // whole already, or not a number
-  long double whole;
-  if (x >= 0) {
-    whole = (x + kNoFraction) - kNoFraction;
-    if (whole > x) whole -= 1;
-  } else {
-    whole = (x - kNoFraction) + kNoFraction;
-    if (whole < x) whole += 1;
-  }
-  return std::copysign(whole, x);  // -0.5 gives -0, as trunc does
-}
-
 long double Frac(long double x) { return x - Int(x); }
 
 int64_t RoundHalfEven(long double x) {
