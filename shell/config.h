@@ -44,7 +44,7 @@ bool SaveConfigFrom(const ConfigRecord& config);
 // any length; one holding a control character is written empty.
 std::string ConfigFileText(const ConfigRecord& config);
 
-void StartupSettings();  // start sequence, step 6
+void StartupSettings();  // at start-up: MERIDAN.CFG into ProgramConfig, or the defaults without it
 // The main menu's settings line (or the missing-file notice), and the
 // notice on row 22 while the file cannot be read.
 void SettingsLine();

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and tests Meridan:
-# - the package installer's own check (tools/deps_test.sh);
+# - the package installer's own check (tools/deps_test.sh) and the layer
+#   check (tools/check_layers.sh);
 # - the Release build of the two programs into build/, as tools/run.sh
 #   makes it (what packagers and most users build; like every build it must
 #   be free of warnings): tools/run.sh must start the window in the caller's
@@ -12,6 +13,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$(pwd)"
 tools/deps_test.sh
+tools/check_layers.sh
 . tools/deps.sh
 meridan_install_missing xvfb xauth imagemagick xdotool
 jobs="$(nproc)"
