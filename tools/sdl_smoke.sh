@@ -292,23 +292,14 @@ echo "sdl_smoke: closing the window ends with exit code 0, temporary file erased
 # window's close request. Long work reaches no wait point, yet the window
 # shows the progress bar part-way and acts on the quit within a second; the
 # shutdown keeps the file being read as the last data file and erases every
-# temporary file. An optimised build reads about eight times faster than a
+# temporary file. An optimised build reads about ten times faster than a
 # sanitised one, so it gets a larger file.
-if ldd "$program" | grep -q libasan; then
-  big_lines=3000000 reading_watch=1.5
-else
-  big_lines=24000000 reading_watch=0.6
-fi
+if ldd "$program" | grep -q libasan; then big_lines=8000000; else big_lines=40000000; fi
 awk -v n="$big_lines" 'BEGIN { for (i = 0; i < n; ++i) print (i % 20 == 0 ? "SS CYG" : "CYGKHI") " 19981012.5 12.4 AAA" }' >BIG.TXT
 # Cells of row 12's progress bar (columns 2 to 27) that are full blocks:
-# uniformly light green at scale 2.
+# each cell averaged to one pixel, a full one is pure light green.
 full_cells() {
-  local column full=0
-  for column in $(seq 2 27); do
-    [ "$(convert "$1" -crop "16x32+$(( (column - 1) * 16 ))+$(( 80 + 11 * 32 ))" +repage -unique-colors -format '%w' info:)" = 1 ] &&
-      [ "$(pixel "$1" "$(cell_x "$column")" "$(cell_y 12)")" = 55FF55 ] && full=$((full + 1))
-  done
-  echo "$full"
+  convert "$1" -crop "416x32+16+$(( 80 + 11 * 32 ))" +repage -scale '26x1!' txt:- | grep -c '#55FF55' || true
 }
 long_reading_ended_by() {
   local how="$1"
@@ -320,10 +311,14 @@ long_reading_ended_by() {
   steps "type BIG.TXT" "key Return" "key Down" "key Return" "type ss cyg" "key Return" "type J" "key Return" \
     "type 2451000" "key Return" "type 2452000"
   xdotool key Return  # the reading starts
-  sleep "$reading_watch"
-  import -window "$wid" reading.png
-  local full
-  full="$(full_cells reading.png)"
+  # Screenshots until the bar stands part-way; the reading lasts seconds.
+  local full=0
+  for _ in $(seq 100); do
+    import -window "$wid" reading.png
+    full="$(full_cells reading.png)"
+    [ "$full" -ge 1 ] && break
+    sleep 0.05
+  done
   [ "$full" -ge 1 ] && [ "$full" -le 24 ] || fail "$how: the progress bar is not shown part-way ($full of 25 cells full)"
   local asked ended
   asked="$(date +%s%N)"
