@@ -16,7 +16,7 @@
 
 #include "observations/dbf_reader.h"
 #include "observations/raw_reader.h"
-#include "observations/reader_common.h"
+#include "observations/scanner.h"
 #include "observations/star_query.h"
 #include "observations/store.h"
 #include "observations/txt_reader.h"

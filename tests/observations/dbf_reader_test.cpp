@@ -201,11 +201,12 @@ uint64_t NoMemoryLeft() { return 1; }
 
 TEST_F(DbfReader, StopsWhenMemoryRunsShortNamingTheStoredJD) {
   std::string table = Header(3, 225, 47);
-  for (int i = 0; i < 5000; ++i) table += Record(47, " ABCD", "SS CYG", "  2450000.50", "  12.3");
+  for (int i = 0; i < kMoreThanTheFirstBlock; ++i)
+    table += Record(47, " ABCD", "SS CYG", "  2450000.50", "  12.3");
   SetAvailableMemoryProbe(NoMemoryLeft);
   Read(ReadDbfFile, dir.Write("many.dbf", table), "SS CYG", 0, 1e7);
   EXPECT_GT(ObsList.MatchCount, 0);
-  EXPECT_LT(ObsList.MatchCount, 5000);
+  EXPECT_LT(ObsList.MatchCount, kMoreThanTheFirstBlock);
   EXPECT_EQ(Row(13),
             "Available memory insufficient! - stopping DBF file search at JD   2450000.50");
 }

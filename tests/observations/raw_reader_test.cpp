@@ -117,10 +117,10 @@ uint64_t NoMemoryLeft() { return 1; }
 TEST_F(RawReader, StopsWhenMemoryRunsShortNamingTheJD) {
   std::string lines;
   const std::string line = RawLine("SS CYG", "2450000", "5000", ' ', "12.0", ' ', "", "AB");
-  for (int i = 0; i < 5000; ++i) lines += line + "\n";
+  for (int i = 0; i < kMoreThanTheFirstBlock; ++i) lines += line + "\n";
   SetAvailableMemoryProbe(NoMemoryLeft);
   Read(ReadRawFile, dir.Write("many.raw", lines), "SS CYG", 0, 1e7);
-  EXPECT_LT(ObsList.MatchCount, 5000);
+  EXPECT_LT(ObsList.MatchCount, kMoreThanTheFirstBlock);
   EXPECT_GT(ObsList.MatchCount, 0);
   // The message is longer than a row and goes on at the start of the next.
   EXPECT_EQ(Row(13) + Row(14),

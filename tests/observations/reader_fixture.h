@@ -46,6 +46,9 @@ class ReaderTest : public ::testing::Test {
   TempDir dir;
 };
 
+// More observations than the store takes before it first asks for memory.
+constexpr int kMoreThanTheFirstBlock = static_cast<int>(kGrowthBytes / sizeof(ObsRecord)) + 1000;
+
 inline std::string DataFile(const std::string& name) {
   return std::string(MERIDAN_TEST_DATA) + "/observations/" + name;
 }

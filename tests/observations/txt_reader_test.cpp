@@ -165,11 +165,11 @@ uint64_t NoMemoryLeft() { return 1; }
 
 TEST_F(TxtReader, StopsWhenMemoryRunsShortAndKeepsWhatItRead) {
   std::string lines;
-  for (int i = 0; i < 6000; ++i) lines += "SS CYG 19981012.5 120 AAA\n";
+  for (int i = 0; i < kMoreThanTheFirstBlock; ++i) lines += "SS CYG 19981012.5 120 AAA\n";
   SetAvailableMemoryProbe(NoMemoryLeft);
   Read(ReadTxtFile, dir.Write("many.txt", lines), "SS CYG", kJD19981012, kJD19981012 + 1);
   EXPECT_GT(ObsList.MatchCount, 0);
-  EXPECT_LT(ObsList.MatchCount, 6000);
+  EXPECT_LT(ObsList.MatchCount, kMoreThanTheFirstBlock);
   EXPECT_EQ(ObservationCount(), static_cast<size_t>(ObsList.MatchCount));
   EXPECT_EQ(Row(13), "Available memory insufficient! - stopping TXT file search at 1998 10 12");
 }
