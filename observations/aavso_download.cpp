@@ -214,10 +214,10 @@ bool HasDownloadColumns(std::string_view line) {
   return IsNumber(magnitude);
 }
 
-AavsoLine ParseDownloadLine(std::string_view line, DownloadParser& parser,
-                            const AavsoSelection& selection) {
-  AavsoLine result;
-  if (IsCommentOrBlank(line)) return result;
+AavsoVerdict ParseDownloadLine(std::string_view line, DownloadParser& parser,
+                               const AavsoSelection& selection, ObservationFields& observation) {
+  constexpr AavsoVerdict kNotSelected = AavsoVerdict::NotSelected;
+  if (IsCommentOrBlank(line)) return kNotSelected;
   AavsoFields fields;
   if (!parser.started) {
     parser.started = true;
@@ -225,7 +225,7 @@ AavsoLine ParseDownloadLine(std::string_view line, DownloadParser& parser,
     SplitFields(line, delimiter, true, fields);
     if (IsDownloadHeader(line)) {
       parser.layout = HeaderLayout(fields, delimiter);
-      return result;
+      return kNotSelected;
     }
     parser.layout = HeaderlessLayout(fields.count, delimiter);
   } else {
@@ -234,10 +234,10 @@ AavsoLine ParseDownloadLine(std::string_view line, DownloadParser& parser,
   const DownloadLayout& layout = parser.layout;
   const LineColumns columns = ColumnsOf(fields, layout);
 
-  if (!StarSelected(columns, layout, parser, selection)) return result;
+  if (!StarSelected(columns, layout, parser, selection)) return kNotSelected;
   if (!selection.band.empty() && layout.band >= 0 &&
       (!columns.has(layout.band) || !SameBand(columns.at(layout.band), selection.band)))
-    return result;
+    return kNotSelected;
 
   // The time and magnitude are whole when a delimiter follows them or the
   // line has all the layout's fields.
@@ -245,30 +245,23 @@ AavsoLine ParseDownloadLine(std::string_view line, DownloadParser& parser,
     return columns.has(column) && (fields.count >= layout.width || columns.has(column + 1));
   };
   long double jd = 0;
-  if (!whole(layout.jd) || !whole(layout.magnitude) || !ParseReal(TrimField(columns.at(layout.jd)), jd)) {
-    result.verdict = AavsoVerdict::Unreadable;
-    return result;
-  }
-  if (jd < selection.jd_start || jd > selection.jd_end) return result;
+  if (!whole(layout.jd) || !whole(layout.magnitude) || !ParseReal(TrimField(columns.at(layout.jd)), jd))
+    return AavsoVerdict::Unreadable;
+  if (jd < selection.jd_start || jd > selection.jd_end) return kNotSelected;
   const std::string_view flag = TrimField(columns.at(layout.validation));
-  if (flag.size() == 1 && AsciiUpper(flag[0]) == 'T') {
-    result.verdict = AavsoVerdict::FailedValidation;
-    return result;
-  }
+  if (flag.size() == 1 && AsciiUpper(flag[0]) == 'T') return AavsoVerdict::FailedValidation;
 
-  AavsoObservation& observation = result.observation;
-  observation.jd = jd;
-  observation.magnitude = AavsoMagnitude(columns.at(layout.magnitude));
+  observation.ObsJD = jd;
+  observation.Magnitude = AavsoMagnitude(columns.at(layout.magnitude));
   char buffer[64];
   std::string_view observer = columns.at(layout.observer);
   if (!observer.empty() && observer[0] == '"') observer = Unquote(observer, buffer, sizeof buffer);
-  CopyObserver(observer, observation);
+  observation.SetObserver(TrimField(observer));
   // The mark is the first comment code, a letter, as written.
   std::string_view codes = TrimField(columns.at(layout.codes));
   if (!codes.empty() && codes[0] == '"') codes = TrimField(codes.substr(1));
   const char first = codes.empty() ? ' ' : codes[0];
   const char upper = AsciiUpper(first);
-  observation.mark = upper >= 'A' && upper <= 'Z' ? first : ' ';
-  result.verdict = AavsoVerdict::Observation;
-  return result;
+  observation.Mark = upper >= 'A' && upper <= 'Z' ? first : ' ';
+  return AavsoVerdict::Observation;
 }

@@ -32,9 +32,10 @@ struct DownloadParser {
   bool previous_star_selected = false;  // the last line that named a star named the selected one
 };
 
-// One line of the file, without its line end.
-AavsoLine ParseDownloadLine(std::string_view line, DownloadParser& parser,
-                            const AavsoSelection& selection);
+// One line of the file, without its line end; `fields` is filled for an
+// Observation.
+AavsoVerdict ParseDownloadLine(std::string_view line, DownloadParser& parser,
+                               const AavsoSelection& selection, ObservationFields& fields);
 
 // True when the line is a download's header line ("JD,Magnitude,..." or its
 // tab form, a field named "JD" among fields that are not numbers).

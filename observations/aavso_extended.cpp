@@ -3,7 +3,7 @@
 #include "observations/aavso_extended.h"
 
 #include <algorithm>
-#include <iterator>
+#include <cstring>
 
 #include "astro/calendar.h"
 #include "core/ascii.h"
@@ -54,9 +54,9 @@ void ReadParameter(std::string_view key, std::string_view value, ExtendedParser&
   } else if (EqualsUpper(key, "DATE")) {
     parser.date = EqualsUpper(value, "EXCEL") ? ExtendedDate::Excel : ExtendedDate::Jd;
   } else if (EqualsUpper(key, "OBSCODE")) {
-    AavsoObservation holder;
-    CopyObserver(value, holder);
-    std::copy(std::begin(holder.observer), std::end(holder.observer), parser.observer);
+    const size_t length = std::min(value.size(), kObserverChars);
+    if (length > 0) std::memcpy(parser.observer, value.data(), length);
+    parser.observer[length] = '\0';
   }
 }
 
@@ -113,37 +113,32 @@ bool ExcelDateToJD(std::string_view text, long double& jd) {
   return true;
 }
 
-AavsoLine ParseExtendedLine(std::string_view line, ExtendedParser& parser,
-                            const AavsoSelection& selection) {
-  AavsoLine result;
+AavsoVerdict ParseExtendedLine(std::string_view line, ExtendedParser& parser,
+                               const AavsoSelection& selection, ObservationFields& observation) {
+  constexpr AavsoVerdict kNotSelected = AavsoVerdict::NotSelected;
   const std::string_view text = TrimField(line);
-  if (text.empty()) return result;
+  if (text.empty()) return kNotSelected;
   if (text[0] == '#') {
     std::string_view key, value;
     if (Parameter(text, key, value)) ReadParameter(key, value, parser);
-    return result;
+    return kNotSelected;
   }
   AavsoFields fields;
   SplitFields(line, parser.delimiter, false, fields);
-  if (!SameStar(fields.at(kName), selection.star)) return result;
-  if (!selection.band.empty() && !SameBand(fields.at(kFilter), selection.band)) return result;
+  if (!SameStar(fields.at(kName), selection.star)) return kNotSelected;
+  if (!selection.band.empty() && !SameBand(fields.at(kFilter), selection.band)) return kNotSelected;
 
   // The date and magnitude are whole when a delimiter follows them.
   long double jd = 0;
   const bool whole = fields.count > kMagnitude + 1 || fields.count >= kColumns;
   const std::string_view date = TrimField(fields.at(kDate));
   const bool time_read = parser.date == ExtendedDate::Excel ? ExcelDateToJD(date, jd) : ParseReal(date, jd);
-  if (!whole || !time_read) {
-    result.verdict = AavsoVerdict::Unreadable;
-    return result;
-  }
-  if (jd < selection.jd_start || jd > selection.jd_end) return result;
+  if (!whole || !time_read) return AavsoVerdict::Unreadable;
+  if (jd < selection.jd_start || jd > selection.jd_end) return kNotSelected;
 
-  AavsoObservation& observation = result.observation;
-  observation.jd = jd;
-  observation.magnitude = AavsoMagnitude(fields.at(kMagnitude));
-  CopyObserver(parser.observer, observation);
-  observation.mark = ' ';
-  result.verdict = AavsoVerdict::Observation;
-  return result;
+  observation.ObsJD = jd;
+  observation.Magnitude = AavsoMagnitude(fields.at(kMagnitude));
+  observation.SetObserver(parser.observer);
+  observation.Mark = ' ';
+  return AavsoVerdict::Observation;
 }

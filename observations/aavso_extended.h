@@ -22,12 +22,13 @@ enum class ExtendedDate : uint8_t { Jd, Excel };
 struct ExtendedParser {
   char delimiter = ',';
   ExtendedDate date = ExtendedDate::Jd;
-  char observer[kAavsoObserverLength + 1] = {};
+  char observer[kObserverChars + 1] = {};  // #OBSCODE, NUL-terminated
 };
 
-// One line of the file, without its line end.
-AavsoLine ParseExtendedLine(std::string_view line, ExtendedParser& parser,
-                            const AavsoSelection& selection);
+// One line of the file, without its line end; `fields` is filled for an
+// Observation.
+AavsoVerdict ParseExtendedLine(std::string_view line, ExtendedParser& parser,
+                               const AavsoSelection& selection, ObservationFields& fields);
 
 // True when the line opens an Extended Format report ("#TYPE=EXTENDED",
 // case and blanks aside).

@@ -142,10 +142,3 @@ long double AavsoMagnitude(std::string_view field) {
   if (fainter) return value <= 5 ? NoMagnitude : -value;
   return value < -5 ? NoMagnitude : value;
 }
-
-void CopyObserver(std::string_view code, AavsoObservation& observation) {
-  code = TrimField(code);
-  const size_t length = code.size() < kAavsoObserverLength ? code.size() : kAavsoObserverLength;
-  if (length > 0) std::memcpy(observation.observer, code.data(), length);
-  observation.observer[length] = '\0';
-}

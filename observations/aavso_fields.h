@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "observations/observation_fields.h"
+
 // The star, band and interval a reading looks for, in the forms the parsers
 // compare with (MakeAavsoSelection).
 struct AavsoSelection {
@@ -25,24 +27,10 @@ AavsoSelection MakeAavsoSelection(std::string_view star, std::string_view band,
 
 // What a line is to the reading.
 enum class AavsoVerdict : uint8_t {
-  Observation,       // of the selection: `observation` holds its fields
+  Observation,       // of the selection: the parser has filled its fields
   NotSelected,       // blank, comment, header, another star or band, outside the interval
   Unreadable,        // of the selection, but its time or magnitude is not whole or not a number
   FailedValidation,  // of the selection, flagged "T" (failed validation) by the database
-};
-
-constexpr size_t kAavsoObserverLength = 10;
-
-struct AavsoObservation {
-  long double jd = 0;
-  long double magnitude = 0;  // in the store's encoding
-  char observer[kAavsoObserverLength + 1] = {};  // NUL-terminated
-  char mark = ' ';
-};
-
-struct AavsoLine {
-  AavsoVerdict verdict = AavsoVerdict::NotSelected;
-  AavsoObservation observation;
 };
 
 // Star names compare without regard to case, blanks at either end and runs
@@ -82,7 +70,3 @@ std::string_view Unquote(std::string_view field, char* buffer, size_t buffer_siz
 // cannot tell from a bright ordinary estimate), for an ordinary value below
 // -5 (which would read as a limit) and for values of 99 or more.
 long double AavsoMagnitude(std::string_view field);
-
-// The observer code as stored: without blanks at either end, cut to the
-// record's length.
-void CopyObserver(std::string_view code, AavsoObservation& observation);

@@ -35,13 +35,15 @@ void CheckAavsoCases(const std::vector<AavsoCase>& cases, Parse parse, long doub
     SCOPED_TRACE(c.what);
     Parser parser;
     const AavsoSelection everything = MakeAavsoSelection(c.star, "", -1e30L, 1e30L);
-    for (const std::string& line : c.before) parse(line, parser, everything);
-    const AavsoLine got = parse(c.line, parser, MakeAavsoSelection(c.star, c.band, jd_start, jd_end));
-    ASSERT_EQ(static_cast<int>(got.verdict), static_cast<int>(c.verdict));
+    ObservationFields fields;
+    for (const std::string& line : c.before) parse(line, parser, everything, fields);
+    const AavsoVerdict got =
+        parse(c.line, parser, MakeAavsoSelection(c.star, c.band, jd_start, jd_end), fields);
+    ASSERT_EQ(static_cast<int>(got), static_cast<int>(c.verdict));
     if (c.verdict != kObs) continue;
-    EXPECT_EQ(got.observation.jd, c.jd);
-    EXPECT_EQ(got.observation.magnitude, c.magnitude);
-    EXPECT_EQ(std::string(got.observation.observer), c.observer);
-    EXPECT_EQ(got.observation.mark, c.mark);
+    EXPECT_EQ(fields.ObsJD, c.jd);
+    EXPECT_EQ(fields.Magnitude, c.magnitude);
+    EXPECT_EQ(std::string(fields.Observer), c.observer);
+    EXPECT_EQ(fields.Mark, c.mark);
   }
 }
