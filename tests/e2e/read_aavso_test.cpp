@@ -292,4 +292,21 @@ INSTANTIATE_TEST_SUITE_P(AllBands, RealAavsoFile, ::testing::ValuesIn(EveryFileA
                            return name + (band.empty() ? "_all" : band == "V" ? "_V" : "_Vis");
                          });
 
+// A VSOLJ .TXT file is still read by the VSOLJ reader: no band is asked and
+// its estimates are found as before.
+TEST(VsoljNextToAavso, TxtFileWithoutTheExtendedTypeLineAsksNoBand) {
+  ConfigRecord config;
+  config.AlwaysHeliocentric = 'N';
+  const runner::Result run = runner::RunScript(
+      "F2\nLINE SSCYG8.TXT\nDOWN\nENTER\nLINE ss cyg\nLINE J\nLINE 2454000\nLINE 2455000\n"
+      "SCREEN report\nLINE N\nALT-X\n",
+      {{"SSCYG8.TXT", runner::ReadFile(std::string(MERIDAN_TEST_DATA) + "/dialog/SSCYG8.TXT")},
+       {"MERIDAN.CFG", ConfigFileText(config)}});
+  ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
+  const auto text = runner::ScreenText(run, "report");
+  ASSERT_EQ(text.size(), 25u);
+  EXPECT_EQ(text[8].find("Band"), std::string::npos) << text[8];
+  EXPECT_EQ(Columns(text[13], 3, 46), "      8 matching observations of SS CYG found.");
+}
+
 }  // namespace
