@@ -115,16 +115,31 @@ void ReportMemoryShort(std::string_view where) {
   platform::WriteLn();
 }
 
+// The name in at most `room` characters: a longer one loses the middle of
+// its path to "...", keeping its start and the file's own name whole.
+std::string FittedName(std::string_view name, size_t room) {
+  if (name.size() <= room) return std::string(name);
+  const size_t separator = name.find_last_of("\\/:");
+  const std::string_view own = separator == std::string_view::npos ? name : name.substr(separator);
+  const size_t head = room > own.size() + 3 ? room - own.size() - 3 : 0;
+  return std::string(name.substr(0, head)) + "..." + std::string(own);
+}
+
 void ReportUnreadableFile(std::string_view name, int error_code, bool opening) {
   ResetStore();
   Flags.ReadSucceeded = false;
   ErrorBeep();
+  const std::string_view what = opening ? "Cannot open " : "Error reading ";
+  const std::string reason = " - " + platform::ErrorText(error_code);
+  // The whole message stays on row 13, so the dialog's report on row 14
+  // leaves the reason in view.
+  const size_t used = what.size() + reason.size();
+  const size_t room = used < platform::kTextColumns - 1 ? platform::kTextColumns - 1 - used : 0;
   platform::GotoXY(1, 13);
   platform::TextColor(Colour::LightRed);
-  platform::Write(opening ? "Cannot open " : "Error reading ");
-  platform::Write(name);
-  platform::Write(" - ");
-  platform::Write(platform::ErrorText(error_code));
+  platform::Write(what);
+  platform::Write(FittedName(name, room));
+  platform::Write(reason);
   platform::WriteLn();
 }
 

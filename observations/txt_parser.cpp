@@ -113,8 +113,7 @@ struct TxtDate {
   long double jd = 0;
 };
 
-// The compact date with its day fraction, truncated to whole
-// seconds (with the calendar's guard against landing a hair below).
+// The compact date with its day fraction, truncated to whole seconds.
 TxtDate ReadDate(std::string_view token) {
   TxtDate date;
   const size_t point = token.find('.');
@@ -138,23 +137,24 @@ TxtDate ReadDate(std::string_view token) {
   date.month = part(month_ok, month);
   date.day = part(day_ok, day);
 
+  // hours = Trunc(fraction x 24), minutes and seconds of what is left: with
+  // at most four digits d the fraction is d / 10^k, so in whole seconds of
+  // the day this is exact integer arithmetic.
   int hours = 0, minutes = 0, seconds = 0;
   if (c > 0) {
     const std::string_view digits = token.substr(static_cast<size_t>(c)).substr(0, 4);
     bool all_digits = !digits.empty();
-    long double fraction = 0, scale = 1;
+    int64_t numerator = 0, denominator = 1;
     for (const char d : digits) {
       if (d < '0' || d > '9') all_digits = false;
-      fraction = fraction * 10 + (d - '0');
-      scale *= 10;
+      numerator = numerator * 10 + (d - '0');
+      denominator *= 10;
     }
     if (all_digits) {
-      fraction /= scale;
-      hours = Trunc((fraction + kClockGuardDays) * 24);
-      fraction -= hours / 24.0L;
-      minutes = Trunc((fraction + kClockGuardDays) * 1440);
-      fraction -= minutes / 1440.0L;
-      seconds = Trunc((fraction + kClockGuardDays) * 86400);
+      const int64_t day_seconds = 86400 * numerator / denominator;
+      hours = static_cast<int>(day_seconds / 3600);
+      minutes = static_cast<int>(day_seconds / 60 % 60);
+      seconds = static_cast<int>(day_seconds % 60);
     }
   }
   date.jd = CalendarToJD(date.year, date.month, date.day, hours, minutes, seconds, 0);

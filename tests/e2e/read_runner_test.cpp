@@ -224,6 +224,22 @@ TEST(ReadingRun, CtrlF2RereadsTheLastFileAndErasesTheTimings) {
   EXPECT_FALSE(runner::Exists(dir + "/MERIDAN.$00"));
 }
 
+TEST(ReadingRun, ALongPathIsShortenedSoTheReasonStaysInView) {
+  const std::string dirs = "OBSERVATIONS-OF-THE-SEASON/FROM-THE-SECTION-ARCHIVE/";
+  // SSCYG.TXT is a directory, so the reader cannot open it.
+  const runner::Result run = runner::RunScriptIn(
+      "",
+      "F8\nCTRL-F2\nLINE SS CYG\nLINE J\nLINE 2454000\nLINE 2455000\nWAIT 1\nSCREEN report\nALT-X\n",
+      {{dirs + "SSCYG.TXT/KEEP", ""}, {"MERIDAN.CFG", Settings('N', dirs + "SSCYG.TXT")}});
+  ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
+  const auto text = runner::ScreenText(run, "report");
+  const auto attr = runner::ScreenAttr(run, "report");
+  const std::string message =
+      "Cannot open OBSERVATIONS-OF-THE-SEASON/FROM-THE-S.../SSCYG.TXT - Is a directory";
+  ExpectCells(text, attr, 1, 13, message, kLightRedOnGrey);
+  ExpectCells(text, attr, 3, 14, "File reading problem!", kLightRedOnGrey);
+}
+
 // A prompt or an answer: its text from (column, row) and the colour of its
 // cells; -1 where the colour is left open.
 struct Placed {
