@@ -81,7 +81,7 @@ DownloadLayout HeaderLayout(const AavsoFields& fields, char delimiter) {
   const size_t kept = fields.count < kMaxFields ? fields.count : kMaxFields;
   for (size_t i = 0; i < kept; ++i) {
     char unquoted[kMaxHeaderName * 2];
-    const std::string_view key = HeaderKey(Unquote(fields.field[i], unquoted, sizeof unquoted), buffer);
+    const std::string_view key = HeaderKey(Unquote(fields.at(i), unquoted, sizeof unquoted), buffer);
     for (const NamedColumn& named : kHeaderNames) {
       if (key != named.name) continue;
       const int at = static_cast<int>(i);
@@ -200,7 +200,7 @@ bool IsDownloadHeader(std::string_view line) {
   char buffer[kMaxHeaderName];
   const size_t kept = fields.count < kMaxFields ? fields.count : kMaxFields;
   for (size_t i = 0; i < kept; ++i)
-    if (HeaderKey(fields.field[i], buffer) == "JD") return true;
+    if (HeaderKey(fields.at(i), buffer) == "JD") return true;
   return false;
 }
 

@@ -1,6 +1,7 @@
 // Star and band comparison, field splitting and magnitudes of AAVSO files.
 #include "observations/aavso_fields.h"
 
+#include <bit>
 #include <cstring>
 
 #include "core/ascii.h"
@@ -43,6 +44,18 @@ size_t ClosingQuote(std::string_view text) {
     }
   }
   return std::string_view::npos;
+}
+
+// The high bit of each of the eight bytes at `p` that equals `delimiter`
+// (the lowest address in the lowest byte of a little-endian word).
+uint64_t DelimiterBytes(const char* p, char delimiter) {
+  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+  uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  const uint64_t x = word ^ (0x0101010101010101ULL * static_cast<uint8_t>(delimiter));
+  // A byte of x is zero exactly where the delimiter is: its high bit set below.
+  return ~(((x & kLow7) + kLow7) | x | kLow7);
 }
 
 }  // namespace
@@ -91,6 +104,28 @@ void SplitFields(std::string_view line, char delimiter, bool quoting, AavsoField
   const char* const end = line.data() + line.size();
   const char* start = line.data();
   const bool any_quote = quoting && std::memchr(start, '"', line.size()) != nullptr;
+  if (!any_quote) {
+    // The common line: one pass over its bytes, eight at a time.
+    size_t count = 0;
+    const auto cut = [&](const char* at) {
+      if (count < kMaxFields) fields.span[count] = {start, static_cast<size_t>(at - start)};
+      ++count;
+      start = at + 1;
+    };
+    const char* p = line.data();
+    for (; end - p >= 8; p += 8) {
+      uint64_t bits = DelimiterBytes(p, delimiter);
+      while (bits != 0) {
+        cut(p + (__builtin_ctzll(bits) >> 3));
+        bits &= bits - 1;
+      }
+    }
+    for (; p < end; ++p)
+      if (*p == delimiter) cut(p);
+    if (count < kMaxFields) fields.span[count] = {start, static_cast<size_t>(end - start)};
+    fields.count = count + 1;
+    return;
+  }
   for (;;) {
     const char* stop = nullptr;
     if (any_quote && start < end && *start == '"') {
@@ -104,7 +139,7 @@ void SplitFields(std::string_view line, char delimiter, bool quoting, AavsoField
     }
     const char* const field_end = stop == nullptr ? end : stop;
     if (fields.count < kMaxFields)
-      fields.field[fields.count] = std::string_view(start, static_cast<size_t>(field_end - start));
+      fields.span[fields.count] = {start, static_cast<size_t>(field_end - start)};
     ++fields.count;
     if (stop == nullptr) return;
     start = stop + 1;

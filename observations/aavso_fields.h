@@ -45,12 +45,20 @@ bool SameBand(std::string_view field, std::string_view band_key);
 // The text without blanks or tabs at either end.
 std::string_view TrimField(std::string_view text);
 
-// A line's fields. Fields beyond kMaxFields are not kept but counted.
+// A line's fields. Fields beyond kMaxFields are not kept but counted. The
+// spans are left unset beyond `count` (a line's split writes only those).
 constexpr size_t kMaxFields = 48;
 struct AavsoFields {
-  std::string_view field[kMaxFields];
+  struct Span {
+    const char* data;
+    size_t size;
+  };
+  Span span[kMaxFields];
   size_t count = 0;  // fields on the line, kept or not
-  std::string_view at(size_t index) const { return index < count && index < kMaxFields ? field[index] : std::string_view(); }
+  std::string_view at(size_t index) const {
+    if (index >= count || index >= kMaxFields) return {};
+    return std::string_view(span[index].data, span[index].size);
+  }
 };
 
 // Splits at every `delimiter`. With `quoting`, a field that begins with a

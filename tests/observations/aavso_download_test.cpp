@@ -153,6 +153,11 @@ TEST(AavsoDownload, FieldsAndQuotes) {
     std::vector<std::string> fields;  // as Unquote reads them
   } cases[] = {
       {"a,b,,c", {"a", "b", "", "c"}},
+      // Long enough for whole words of eight bytes: delimiters at the ends
+      // of words, side by side, next to bytes above 127.
+      {"abcdefg,hijklmn,,opqrstuvwxyz0123456,\xff\x80\xac,,,,,,,,x,",
+       {"abcdefg", "hijklmn", "", "opqrstuvwxyz0123456", "\xff\x80\xac", "", "", "", "", "", "",
+        "", "x", ""}},
       {"", {""}},
       {",", {"", ""}},
       {"\"x,y\",z", {"x,y", "z"}},
@@ -169,7 +174,7 @@ TEST(AavsoDownload, FieldsAndQuotes) {
     ASSERT_EQ(fields.count, c.fields.size());
     for (size_t i = 0; i < fields.count; ++i) {
       char buffer[64];
-      EXPECT_EQ(std::string(Unquote(fields.field[i], buffer, sizeof buffer)), c.fields[i]);
+      EXPECT_EQ(std::string(Unquote(fields.at(i), buffer, sizeof buffer)), c.fields[i]);
     }
   }
   // Without quoting (Extended reports) a quote is an ordinary character.
