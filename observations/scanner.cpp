@@ -212,24 +212,33 @@ void SkipBytes(Scan& scan, size_t bytes) {
   scan.start += std::min(bytes, scan.end - scan.start);
 }
 
-bool NextLineRefilling(Scan& scan, std::string_view& line) {
+bool NextLineSlowly(Scan& scan, std::string_view& line) {
+  // No line end in [start, window_end); look on from there, reading more
+  // when needed. Afterwards the windows start again at `start`.
+  size_t searched = scan.window_end > scan.start ? scan.window_end - scan.start : 0;
   for (;;) {
-    // No line end among the bytes not yet taken.
-    if (!Refill(scan)) break;
     const char* begin = scan.buffer.get() + scan.start;
-    if (const void* lf = std::memchr(begin, '\n', scan.end - scan.start)) {
+    const size_t available = scan.end - scan.start;
+    if (const void* lf = std::memchr(begin + searched, '\n', available - searched)) {
       const size_t length = static_cast<size_t>(static_cast<const char*>(lf) - begin);
       scan.start += length + 1;
+      scan.window_end = scan.start;
+      scan.line_ends = 0;
       line = CutLine(scan, begin, length);
       return true;
     }
+    searched = available;
+    if (!Refill(scan)) break;  // moves the bytes not yet taken to the front
   }
+  scan.window_end = scan.start;
+  scan.line_ends = 0;
   if (scan.start == scan.end) return false;
   const char* begin = scan.buffer.get() + scan.start;
   const size_t length = scan.end - scan.start;
   if (scan.end < kBufferBytes || scan.finished) {
     // The last line, without a line end.
     scan.start = scan.end;
+    scan.window_end = scan.start;
     line = CutLine(scan, begin, length);
     return true;
   }
@@ -244,6 +253,7 @@ bool NextLineRefilling(Scan& scan, std::string_view& line) {
       break;
     }
   }
+  scan.window_end = scan.start;
   line = scan.long_line;
   return true;
 }
@@ -258,9 +268,8 @@ bool NextRecord(Scan& scan, size_t bytes, std::string_view& record) {
   return true;
 }
 
-void CountScanned(const Scan& scan) {
-  if (++ObsList.ScanCount % 10 == 0)
-    ShowReadProgress(ScanPosition(scan), scan.file_bytes, scan.layout.counts_label, Colour::Black);
+void ShowScanProgress(const Scan& scan) {
+  ShowReadProgress(ScanPosition(scan), scan.file_bytes, scan.layout.counts_label, Colour::Black);
 }
 
 bool AcceptScanned(const ObservationFields& fields) {

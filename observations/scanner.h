@@ -29,6 +29,9 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <string>
 #include <string_view>
 
@@ -56,6 +59,8 @@ struct Scan {
   platform::BinaryFile file;
   std::unique_ptr<char[]> buffer;
   size_t start = 0, end = 0;   // the bytes not yet taken: buffer[start, end)
+  size_t window_end = 0;       // the line ends in [start, window_end) are
+  uint64_t line_ends = 0;      // these bits, of the 64 bytes before window_end
   int64_t buffer_offset = 0;   // file offset of buffer[0]
   int64_t file_bytes = 0;
   bool text = true;            // the 1Ah mark ends the input
@@ -73,16 +78,39 @@ bool PeekBytes(Scan& scan, size_t bytes, std::string_view& peeked);
 // Takes `bytes` bytes (all that is left when fewer are).
 void SkipBytes(Scan& scan, size_t bytes);
 
-bool NextLineRefilling(Scan& scan, std::string_view& line);
+// The line ends among the 64 bytes at `bytes`, one bit a byte.
+inline uint64_t LineEndBits(const char* bytes) {
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  const auto part = [&](int k) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * k));
+    return static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, lf))));
+  };
+  return part(0) | part(1) << 16 | part(2) << 32 | part(3) << 48;
+#else
+  uint64_t bits = 0;
+  for (int i = 0; i < 64; ++i) bits |= static_cast<uint64_t>(bytes[i] == '\n') << i;
+  return bits;
+#endif
+}
+
+// The next line when the bytes after the last window hold fewer than 64 or
+// must be read first.
+bool NextLineSlowly(Scan& scan, std::string_view& line);
 
 // The next line, without its line end and cut to the layout's max_line;
-// false when none is left.
+// false when none is left. The line ends are found 64 bytes at a time.
 inline bool NextLine(Scan& scan, std::string_view& line) {
+  while (scan.line_ends == 0) {
+    if (scan.window_end + 64 > scan.end) return NextLineSlowly(scan, line);
+    scan.line_ends = LineEndBits(scan.buffer.get() + scan.window_end);
+    scan.window_end += 64;
+  }
+  const size_t lf = scan.window_end - 64 + static_cast<size_t>(__builtin_ctzll(scan.line_ends));
+  scan.line_ends &= scan.line_ends - 1;
   const char* begin = scan.buffer.get() + scan.start;
-  const void* lf = std::memchr(begin, '\n', scan.end - scan.start);
-  if (lf == nullptr) return NextLineRefilling(scan, line);
-  size_t length = static_cast<size_t>(static_cast<const char*>(lf) - begin);
-  scan.start += length + 1;
+  size_t length = lf - scan.start;
+  scan.start = lf + 1;
   if (length > 0 && begin[length - 1] == '\r') --length;
   line = std::string_view(begin, length < scan.layout.max_line ? length : scan.layout.max_line);
   return true;
@@ -97,8 +125,12 @@ inline int64_t ScanPosition(const Scan& scan) {
   return scan.buffer_offset + static_cast<int64_t>(scan.start);
 }
 
+void ShowScanProgress(const Scan& scan);
+
 // After each line or record: ScanCount grows, the rows are drawn every tenth.
-void CountScanned(const Scan& scan);
+inline void CountScanned(const Scan& scan) {
+  if (++ObsList.ScanCount % 10 == 0) ShowScanProgress(scan);
+}
 // Accepts the observation into the store; false when the store cannot take
 // one more after it.
 bool AcceptScanned(const ObservationFields& fields);

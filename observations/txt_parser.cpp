@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "astro/calendar.h"
 #include "core/ascii.h"
@@ -230,6 +231,13 @@ TxtFields ReadFields(std::string_view rest, char (&upper)[kTxtMaxLine]) {
 // True when the line can be one of the star's: it starts with one of the
 // query's line starts (compared in upper case).
 bool MayMatch(std::string_view line, const TxtQuery& query) {
+  if (line.size() >= 4) {
+    uint32_t word;
+    std::memcpy(&word, line.data(), 4);
+    for (int k = 0; k < query.start_count; ++k)
+      if (((word | query.start_fold[k]) & query.start_mask[k]) == query.start_word[k]) return true;
+    return false;
+  }
   for (int k = 0; k < query.start_count; ++k) {
     const std::string& start = query.starts[k];
     if (line.size() < start.size()) continue;
@@ -255,7 +263,19 @@ TxtQuery MakeTxtQuery(const ObservationQuery& query) {
   // A matching line starts with its first token and a blank: the query as
   // typed, the rewritten form, or the designation of the "SS CYG" form.
   const auto add_start = [&txt](const std::string& token) {
-    txt.starts[txt.start_count++] = (token + " ").substr(0, 4);
+    const int k = txt.start_count++;
+    txt.starts[k] = (token + " ").substr(0, 4);
+    unsigned char word[4] = {}, mask[4] = {}, fold[4] = {};
+    for (size_t i = 0; i < txt.starts[k].size(); ++i) {
+      const unsigned char c = static_cast<unsigned char>(txt.starts[k][i]);
+      const bool letter = (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
+      fold[i] = letter ? 0x20 : 0;
+      word[i] = static_cast<unsigned char>(c | fold[i]);
+      mask[i] = 0xFF;
+    }
+    std::memcpy(&txt.start_word[k], word, 4);
+    std::memcpy(&txt.start_mask[k], mask, 4);
+    std::memcpy(&txt.start_fold[k], fold, 4);
   };
   add_start(txt.typed);
   if (txt.has_rewritten) {

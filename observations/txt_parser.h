@@ -4,6 +4,7 @@
 // YYMMDD.ffff (UT). Lines are compared in upper case; a line of another star
 // is looked at only as far as its first characters.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,10 @@ struct TxtQuery {
   long double jd_start = 0, jd_end = 0;
   std::string starts[3];  // upper case, at most four characters each
   int start_count = 0;
+  // The starts as 4-byte words: a line's first four bytes w can match
+  // start k only when ((w | start_fold[k]) & start_mask[k]) == start_word[k]
+  // (start_fold makes the letters lower case).
+  uint32_t start_word[3] = {}, start_mask[3] = {}, start_fold[3] = {};
 };
 
 TxtQuery MakeTxtQuery(const ObservationQuery& query);
