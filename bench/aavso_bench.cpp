@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "observations/aavso_reader.h"
 #include "observations/scanner.h"
 #include "observations/star_query.h"
@@ -121,30 +122,17 @@ BENCHMARK(BM_DownloadScanOnePercent)->Arg(1)->Arg(0)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_DownloadAllMatch)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ExtendedAllMatch)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-double Seconds(void (*run)(const std::string&), const std::string& argument) {
-  const auto start = std::chrono::steady_clock::now();
-  run(argument);
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
 // The reader's scan of the 1 % file (progress rows shown) against grep -c of
 // the star's name, alternating, 9 runs each.
 void CompareWithGrep() {
   // Not to /dev/null: GNU grep stops at the first match when it sees that.
-  static std::string command;
-  command = "grep -c 'SS Cyg' " + files.scan_csv + " >" + (files.dir / "grep.out").string();
+  const std::string command =
+      "grep -c 'SS Cyg' " + files.scan_csv + " >" + (files.dir / "grep.out").string();
   std::vector<double> scan, grep;
+  int64_t accepted = 0;
   for (int run = 0; run < 9; ++run) {
-    scan.push_back(Seconds([](const std::string& file) {
-      int64_t accepted = 0;
-      Read(ReadAavsoDownload, file, accepted);
-    }, files.scan_csv));
-    grep.push_back(Seconds([](const std::string&) { (void)!std::system(command.c_str()); }, ""));
+    scan.push_back(Seconds([&] { Read(ReadAavsoDownload, files.scan_csv, accepted); }));
+    grep.push_back(Seconds([&] { (void)!std::system(command.c_str()); }));
   }
   const double s = Median(scan), g = Median(grep);
   const double megabytes = static_cast<double>(files.scan_bytes) / 1e6;
@@ -158,15 +146,5 @@ void CompareWithGrep() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool extras = true;
-  for (int i = 1; i < argc; ++i) extras = extras && std::string(argv[i]).rfind("--benchmark_filter", 0) != 0;
-  benchmark::Initialize(&argc, argv);
-  platform::headless::StartForTest("");
-  MakeFiles();
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  if (extras) CompareWithGrep();
-  std::error_code ignored;
-  std::filesystem::remove_all(files.dir, ignored);
-  return 0;
+  return BenchmarkMain(argc, argv, MakeFiles, CompareWithGrep, files.dir);
 }

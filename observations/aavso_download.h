@@ -7,9 +7,9 @@
 //    Uncertainty, HQuncertainty, Band, Observer Code, Comment Code(s), Comp
 //    Star 1, Comp Star 2, Charts, Comments, Transformed, Airmass, Validation
 //    Flag, Cmag, Kmag, HJD, Star Name, ...), as far as that line has fields;
-//    a line of 15 or 16 fields is the older tab form (JD, magnitude,
-//    uncertainty, band, ..., observer 9th, star name 10th, AUID 12th, star
-//    name 13th, validation flag 14th).
+//    a tab-separated line of 15 or 16 fields is the older tab form (JD,
+//    magnitude, uncertainty, band, ..., observer 9th, star name 10th, AUID
+//    12th, star name 13th, validation flag 14th).
 // A file whose lines end before the star-name column (the two-column
 // "JD<TAB>mag" form among them) holds one star, and every line is that star.
 #pragma once

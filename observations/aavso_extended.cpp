@@ -12,7 +12,7 @@
 namespace {
 
 // Data columns (0-based).
-constexpr size_t kName = 0, kDate = 1, kMagnitude = 2, kFilter = 4, kColumns = 15;
+constexpr size_t kName = 0, kDate = 1, kMagnitude = 2, kFilter = 4;
 
 // Day 0 of the EXCEL day numbers is JD 2415018.5 (1899 December 30, 0 h).
 constexpr long double kExcelDayZeroJD = 2415018.5L;
@@ -130,7 +130,7 @@ AavsoVerdict ParseExtendedLine(std::string_view line, ExtendedParser& parser,
 
   // The date and magnitude are whole when a delimiter follows them.
   long double jd = 0;
-  const bool whole = fields.count > kMagnitude + 1 || fields.count >= kColumns;
+  const bool whole = fields.count > kMagnitude + 1;
   const std::string_view date = TrimField(fields.at(kDate));
   const bool time_read = parser.date == ExtendedDate::Excel ? ExcelDateToJD(date, jd) : ParseReal(date, jd);
   if (!whole || !time_read) return AavsoVerdict::Unreadable;
