@@ -52,7 +52,9 @@ void ReadParameter(std::string_view key, std::string_view value, ExtendedParser&
   if (EqualsUpper(key, "DELIM")) {
     parser.delimiter = DelimiterNamed(value);
   } else if (EqualsUpper(key, "DATE")) {
-    parser.date = EqualsUpper(value, "EXCEL") ? ExtendedDate::Excel : ExtendedDate::Jd;
+    parser.date = EqualsUpper(value, "EXCEL") ? ExtendedDate::Excel
+                  : EqualsUpper(value, "HJD")   ? ExtendedDate::Hjd
+                                                : ExtendedDate::Jd;
   } else if (EqualsUpper(key, "OBSCODE")) {
     const size_t length = std::min(value.size(), kObserverChars);
     if (length > 0) std::memcpy(parser.observer, value.data(), length);
@@ -140,5 +142,6 @@ AavsoVerdict ParseExtendedLine(std::string_view line, ExtendedParser& parser,
   observation.Magnitude = AavsoMagnitude(fields.at(kMagnitude));
   observation.SetObserver(parser.observer);
   observation.Mark = ' ';
+  if (parser.date == ExtendedDate::Hjd) parser.heliocentric_read = true;
   return AavsoVerdict::Observation;
 }

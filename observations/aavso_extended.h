@@ -4,7 +4,7 @@
 //   #TYPE=EXTENDED
 //   #OBSCODE=WJRA          the observer of every line
 //   #DELIM=,               one character, or "tab" (comma when absent)
-//   #DATE=JD               JD, HJD (both taken as written) or EXCEL
+//   #DATE=JD               JD or HJD (taken as written) or EXCEL
 //   #...                   other parameters and comments
 //   NAME,DATE,MAG,MERR,FILT,TRANS,MTYPE,CNAME,CMAG,KNAME,KMAG,AMASS,GROUP,CHART,NOTES
 //
@@ -15,13 +15,14 @@
 
 #include "observations/aavso_fields.h"
 
-enum class ExtendedDate : uint8_t { Jd, Excel };
+enum class ExtendedDate : uint8_t { Jd, Hjd, Excel };
 
 // The parser's record: a fresh one for every file; the parameter lines
 // change it as they come.
 struct ExtendedParser {
   char delimiter = ',';
   ExtendedDate date = ExtendedDate::Jd;
+  bool heliocentric_read = false;  // an observation was accepted with #DATE=HJD
   char observer[kObserverChars + 1] = {};  // #OBSCODE, NUL-terminated
 };
 

@@ -24,6 +24,7 @@ constexpr int kKindLines = 100;
 
 static struct {
   AavsoSkipped skipped;
+  bool times_heliocentric = false;  // of the last Extended reading
 } state = {};
 
 AavsoSelection CurrentSelection() {
@@ -43,9 +44,10 @@ void ReportSkipped(bool stopped) {
   platform::WriteLn();
 }
 
-// Runs `parse(line, parser, selection, fields)` over the data file.
+// Runs `parse(line, parser, selection, fields)` over the data file; gives
+// back the parser's record as the last line left it.
 template <class Parser, class Parse>
-void ReadAavso(Parse parse, std::string_view kind) {
+Parser ReadAavso(Parse parse, std::string_view kind) {
   state.skipped = {};
   const AavsoSelection selection = CurrentSelection();
   Parser parser;
@@ -68,6 +70,7 @@ void ReadAavso(Parse parse, std::string_view kind) {
                " (" + JDToText(last_jd, 0) + " UT)";
       });
   ReportSkipped(stopped);
+  return parser;
 }
 
 bool EndsWith(std::string_view name, std::string_view upper_extension) {
@@ -79,9 +82,14 @@ bool EndsWith(std::string_view name, std::string_view upper_extension) {
 
 void ReadAavsoDownload() { ReadAavso<DownloadParser>(ParseDownloadLine, "AAVSO download"); }
 
-void ReadAavsoExtended() { ReadAavso<ExtendedParser>(ParseExtendedLine, "AAVSO report"); }
+void ReadAavsoExtended() {
+  state.times_heliocentric =
+      ReadAavso<ExtendedParser>(ParseExtendedLine, "AAVSO report").heliocentric_read;
+}
 
 AavsoSkipped LastAavsoSkipped() { return state.skipped; }
+
+bool LastAavsoTimesHeliocentric() { return state.times_heliocentric; }
 
 AavsoKind AavsoKindOf(std::string_view file) {
   const bool download_name = EndsWith(file, ".CSV") || EndsWith(file, ".TSV");

@@ -23,3 +23,7 @@ struct AavsoSkipped {
   int64_t unreadable = 0;
 };
 AavsoSkipped LastAavsoSkipped();
+
+// True when the last Extended reading took its times from a report dated
+// in HJD (#DATE=HJD): they are heliocentric already.
+bool LastAavsoTimesHeliocentric();

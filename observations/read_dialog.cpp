@@ -281,7 +281,9 @@ void SelectionDialog(const std::string& file) {
   if (FileExists(kTimingsFileName)) platform::EraseFile(kTimingsFileName);
   RunReader(kind);
 
-  const bool heliocentric = ProgramConfig.AlwaysHeliocentric == 'Y';
+  // Times read as HJD (an Extended report dated in HJD) are not converted again.
+  const bool read_as_hjd = kind == ReaderKind::AavsoExtended && LastAavsoTimesHeliocentric();
+  const bool heliocentric = ProgramConfig.AlwaysHeliocentric == 'Y' || read_as_hjd;
   if (!Flags.ReadSucceeded) {
     WriteAt(3, 14, Colour::LightRed, "File reading problem!");
     WriteLn();
@@ -294,7 +296,7 @@ void SelectionDialog(const std::string& file) {
             IntText(ObsList.MatchCount, 7) + " matching observations of " + StarQuery.StarName +
                 " found.");
     WriteLn();
-    if (heliocentric) ConvertToHeliocentric();
+    if (heliocentric && !read_as_hjd) ConvertToHeliocentric();
     ReportTimes(heliocentric);
   } else {
     WriteAt(3, 14, Colour::LightRed, "NO matching observations of " + StarQuery.StarName + " found!");

@@ -309,4 +309,27 @@ TEST(VsoljNextToAavso, TxtFileWithoutTheExtendedTypeLineAsksNoBand) {
   EXPECT_EQ(Columns(text[13], 3, 46), "      8 matching observations of SS CYG found.");
 }
 
+// An Extended report dated in HJD holds heliocentric times already: they are
+// labelled HJD and not converted again, so no coordinates are asked.
+TEST(ExtendedReportInHjd, IsNotConvertedAgain) {
+  const std::string report =
+      "#TYPE=EXTENDED\r\n#OBSCODE=WJRA\r\n#DATE=HJD\r\n"
+      "YZ Boo,2461266.763171,10.555,0.002,V,NO,STD,108,-7.866,111,-7.651,1.1730,0,X42985AK,na\r\n";
+  for (const char setting : {'Y', 'N'}) {
+    SCOPED_TRACE(setting);
+    ConfigRecord config;
+    config.AlwaysHeliocentric = setting;
+    const runner::Result run = runner::RunScript(
+        "F2\nLINE YZBOO.TXT\nDOWN\nENTER\nLINE yz boo\nLINE\nLINE J\nLINE 2461000\nLINE 2462000\n"
+        "SCREEN report\nLINE N\nALT-X\n",
+        {{"YZBOO.TXT", report}, {"MERIDAN.CFG", ConfigFileText(config)}});
+    ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
+    const auto text = runner::ScreenText(run, "report");
+    ASSERT_EQ(text.size(), 25u);
+    EXPECT_EQ(Columns(text[15], 20, 27), "Earliest - HJD 2461266.7632");
+    EXPECT_EQ(Columns(text[16], 20, 27), "  Latest - HJD 2461266.7632");
+    EXPECT_EQ(text[14], Blank(80));  // no coordinates asked
+  }
+}
+
 }  // namespace

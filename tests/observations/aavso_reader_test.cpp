@@ -83,6 +83,12 @@ TEST_F(AavsoReader, ExtendedReportIntoTheStore) {
   EXPECT_STREQ(Observations()[0].Observer, "WJRA");
   EXPECT_EQ(Observations()[0].ObsJD, 2461266.763171L);
   EXPECT_EQ(LastAavsoSkipped().unreadable, 1);
+  EXPECT_FALSE(LastAavsoTimesHeliocentric());
+
+  Read(ReadAavsoExtended, dir.Write("HJD.TXT", "#TYPE=EXTENDED\n#DATE=HJD\nYZ Boo,2461266.5,10.5,na,V\n"),
+       "YZ BOO", 2461000, 2462000);
+  ASSERT_EQ(ObsList.MatchCount, 1);
+  EXPECT_TRUE(LastAavsoTimesHeliocentric());
 }
 
 uint64_t NoMemoryLeft() { return 1; }
