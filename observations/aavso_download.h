@@ -10,8 +10,11 @@
 //    a tab-separated line of 15 or 16 fields is the older tab form (JD,
 //    magnitude, uncertainty, band, ..., observer 9th, star name 10th, AUID
 //    12th, star name 13th, validation flag 14th).
-// A file whose lines end before the star-name column (the two-column
-// "JD<TAB>mag" form among them) holds one star, and every line is that star.
+// A file without a star-name column (a header that names none, or lines that
+// end before it, as in the two-column "JD<TAB>mag" form) holds one star, and
+// every line is that star; without a band column every line is in every band.
+// A line cut short before its star name belongs to the star of the line
+// before it.
 #pragma once
 #include <string_view>
 
