@@ -4,8 +4,11 @@
 #include "observations/read_dialog.h"
 #include "observations/star_query.h"
 #include "observations/store.h"
+#include "output/capture.h"
 #include "plots/lightcurve.h"
+#include "plots/plot_frame.h"
 #include "shell/main_program.h"
+#include "toolbox/toolbox.h"
 
 void InstallScreens() {
   Screens.ReadObservations = ReadObservationsDialog;
@@ -15,4 +18,7 @@ void InstallScreens() {
   Screens.RereadLine = RereadLine;
   Screens.Lightcurve = LightcurveScreen;
   Screens.ReleaseStore = ReleaseStore;
+  Capture.Print = PrintScreen;
+  Capture.SavePcx = SavePcxScreen;
+  Screens.Toolbox = ToolboxMenu;
 }

@@ -10,22 +10,14 @@ set -euo pipefail
 data=$(realpath "$1")
 out=$(realpath -m "$2")
 meridan=$(realpath "$(dirname "$0")/../build/meridan")
+tools=$(realpath "$(dirname "$0")")
 work=$(mktemp -d)
 cd "$work"
 name=OBS.TXT
 if [ $# -ge 3 ]; then name=OBS.CSV; fi
 cp "$data" "$name"
-export DISPLAY=:${SCREENSHOT_DISPLAY:-91}
-Xvfb "$DISPLAY" -screen 0 1400x1000x24 >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-sleep 1
-"$meridan" >/dev/null 2>&1 &
-program=$!
-window=$(xdotool search --sync --pid $program | head -1)
-sleep 4  # the start-up pause
-key() { xdotool key --window "$window" "$@"; sleep 0.05; }
-line() { xdotool type --window "$window" --delay 20 "$1"; key Return; sleep 0.2; }
+. "$tools/window_session.sh"
+start_window "$meridan" "${SCREENSHOT_DISPLAY:-91}" "$work"
 key F2; line "$name"; key Down; key Return; sleep 0.3
 line "SS CYG"
 if [ $# -ge 3 ]; then line "$3"; fi
