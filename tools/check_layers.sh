@@ -5,8 +5,8 @@
 # Tests, benchmarks, fuzz targets and tools are not checked.
 #
 #   0 platform   1 core   2 astro analysis   3 shell (all but the main
-#   program)   4 observations   5 plots output toolbox   6 shell/main_program
-#   7 apps
+#   program)   4 observations   5 plots   6 output (the capture keys fill the
+#   plot frame's hooks)   7 toolbox   8 shell/main_program   9 apps
 # Exits 1 and names each include that breaks the order.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,8 +21,8 @@ unit_of() {  # file path -> unit name
 layer_of() {  # unit -> layer, empty for a folder outside the layers
   case "$1" in
     platform) echo 0 ;; core) echo 1 ;; astro | analysis) echo 2 ;; shell) echo 3 ;;
-    observations) echo 4 ;; plots | output | toolbox) echo 5 ;; main_program) echo 6 ;;
-    apps) echo 7 ;; *) echo "" ;;
+    observations) echo 4 ;; plots) echo 5 ;; output) echo 6 ;; toolbox) echo 7 ;;
+    main_program) echo 8 ;; apps) echo 9 ;; *) echo "" ;;
   esac
 }
 
@@ -42,8 +42,8 @@ while IFS= read -r file; do
       status=1
     fi
   done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([a-z_]*\/[^"]*\)".*/\1/p' "$file")
-done < <(git ls-files -- 'platform/*' 'core/*' 'astro/*' 'analysis/*' 'shell/*' 'observations/*' \
-           'plots/*' 'output/*' 'toolbox/*' 'apps/*' | grep -E '\.(h|cpp)$')
+done < <(find platform core astro analysis shell observations plots output toolbox apps \
+           -name '*.h' -o -name '*.cpp' 2>/dev/null | sort)
 
 [ "$status" -eq 0 ] && echo "layers: $checked includes in order, no cycle and no upward arrow"
 exit "$status"
