@@ -6,6 +6,9 @@
 #include "observations/store.h"
 #include "output/capture.h"
 #include "plots/lightcurve.h"
+#include "plots/oc_diagram.h"
+#include "plots/period_setup.h"
+#include "plots/phase_plot.h"
 #include "plots/plot_frame.h"
 #include "shell/main_program.h"
 #include "toolbox/toolbox.h"
@@ -17,6 +20,10 @@ void InstallScreens() {
   Screens.StatusLine = StatusLine;
   Screens.RereadLine = RereadLine;
   Screens.Lightcurve = LightcurveScreen;
+  Screens.PhasePlot = PhasePlotScreen;
+  Screens.OcDiagram = OcDiagramScreen;
+  Screens.Pdm = PdmScreen;
+  Screens.Dft = DftScreen;
   Screens.ReleaseStore = ReleaseStore;
   Capture.Print = PrintScreen;
   Capture.SavePcx = SavePcxScreen;

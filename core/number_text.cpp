@@ -304,9 +304,7 @@ int32_t Trunc(long double x) {
   return whole;
 }
 
-long double Int(long double x) { return std::trunc(x); }
-
-long double Frac(long double x) { return x - std::trunc(x); }
+long double Frac(long double x) { return x - Int(x); }
 
 int64_t RoundHalfEven(long double x) {
   if (std::isnan(x)) return 0;

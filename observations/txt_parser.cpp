@@ -228,16 +228,9 @@ TxtFields ReadFields(std::string_view rest, char (&upper)[kTxtMaxLine]) {
   return fields;
 }
 
-// True when the line can be one of the star's: it starts with one of the
-// query's line starts (compared in upper case).
-bool MayMatch(std::string_view line, const TxtQuery& query) {
-  if (line.size() >= 4) {
-    uint32_t word;
-    std::memcpy(&word, line.data(), 4);
-    for (int k = 0; k < query.start_count; ++k)
-      if (((word | query.start_fold[k]) & query.start_mask[k]) == query.start_word[k]) return true;
-    return false;
-  }
+}  // namespace
+
+bool TxtShortLineMayBeOfStar(std::string_view line, const TxtQuery& query) {
   for (int k = 0; k < query.start_count; ++k) {
     const std::string& start = query.starts[k];
     if (line.size() < start.size()) continue;
@@ -247,8 +240,6 @@ bool MayMatch(std::string_view line, const TxtQuery& query) {
   }
   return false;
 }
-
-}  // namespace
 
 TxtQuery MakeTxtQuery(const ObservationQuery& query) {
   TxtQuery txt;
@@ -288,7 +279,7 @@ TxtQuery MakeTxtQuery(const ObservationQuery& query) {
 bool ParseTxtLine(std::string_view line, const TxtQuery& query, ObservationFields& fields) {
   line = line.substr(0, kTxtMaxLine);
   std::string_view rest;
-  if (!MayMatch(line, query) || !NameMatches(line, query, rest)) return false;
+  if (!TxtLineMayBeOfStar(line, query) || !NameMatches(line, query, rest)) return false;
   char upper[kTxtMaxLine];
   const TxtFields read = ReadFields(rest, upper);
   if (!(query.jd_start <= read.date.jd && read.date.jd <= query.jd_end)) return false;

@@ -5,6 +5,7 @@
 // is looked at only as far as its first characters.
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,21 @@ struct TxtQuery {
 };
 
 TxtQuery MakeTxtQuery(const ObservationQuery& query);
+
+bool TxtShortLineMayBeOfStar(std::string_view line, const TxtQuery& query);
+
+// False for a line that cannot be one of the star's: it does not start with
+// one of the query's line starts (compared in upper case). Cheap, for the
+// scan to pass over other stars' lines; ParseTxtLine tests it too.
+inline bool TxtLineMayBeOfStar(std::string_view line, const TxtQuery& query) {
+  if (line.size() < 4) return TxtShortLineMayBeOfStar(line, query);
+  uint32_t word;
+  std::memcpy(&word, line.data(), 4);
+  bool may = false;
+  for (int k = 0; k < query.start_count; ++k)
+    may |= ((word | query.start_fold[k]) & query.start_mask[k]) == query.start_word[k];
+  return may;
+}
 
 // True, with the observation's fields, when the line (cut to kTxtMaxLine)
 // is one of the query's star inside its interval.

@@ -17,7 +17,7 @@ void ReadTxtFile() {
   ScanLines(
       kTxtScan,
       [&query](std::string_view line, ObservationFields& fields) {
-        return ParseTxtLine(line, query, fields);
+        return TxtLineMayBeOfStar(line, query) && ParseTxtLine(line, query, fields);
       },
       [&query](std::string_view line) { return TxtStopText(line, query); });
 }

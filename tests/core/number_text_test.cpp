@@ -230,6 +230,16 @@ TEST(Arithmetic, TruncIntFracAndRoundHalfEven) {
   EXPECT_EQ(Trunc(2147483647.0L - 0x1p-32L), 2147483646);
   EXPECT_EQ(Trunc(-2147483647.0L - 0x1p-32L), -2147483647);
   EXPECT_EQ(Int(-2.7L), -2.0L);
+  // The same value, sign of zero included, as the C library's trunc.
+  for (const long double x : {0.0L, -0.0L, 0.5L, -0.5L, 2.5L, -2.5L, 3.5L, 0.49999999999999999L,
+                              1.0L - 0x1p-64L, -1.0L + 0x1p-64L, 2451545.9999999999L,
+                              0x1p62L + 0.5L, -0x1p62L - 0.5L, 0x1p63L - 1, 0x1p63L, -0x1p64L,
+                              1e30L, -1e4000L, HUGE_VALL, -HUGE_VALL}) {
+    const long double want = std::trunc(x);
+    EXPECT_EQ(Int(x), want) << static_cast<double>(x);
+    EXPECT_EQ(std::signbit(Int(x)), std::signbit(want)) << static_cast<double>(x);
+  }
+  EXPECT_TRUE(std::isnan(Int(NAN)));
   EXPECT_EQ(Int(2451545.9L), 2451545.0L);
   EXPECT_EQ(Frac(-2.75L), -0.75L);
   EXPECT_EQ(Frac(3.25L), 0.25L);
