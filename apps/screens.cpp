@@ -5,9 +5,13 @@
 #include "observations/star_query.h"
 #include "observations/store.h"
 #include "plots/lightcurve.h"
+#include "shell/about_screen.h"
 #include "shell/main_program.h"
+#include "shell/setup_screen.h"
 
 void InstallScreens() {
+  Screens.About = AboutScreen;
+  Screens.Setup = SetupScreen;
   Screens.ReadObservations = ReadObservationsDialog;
   Screens.Selection = SelectionDialog;
   Screens.CurrentDataFile = &StarQuery.CurrentDataFile;

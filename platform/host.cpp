@@ -2,6 +2,7 @@
 #include "platform/host.h"
 
 #include <sys/utsname.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <string>
@@ -43,6 +44,15 @@ uint64_t AvailableMemoryBytes() {
     if (key == "MemAvailable:") return kilobytes * 1024;
   }
   return 0;
+}
+
+std::string ProgramDirectory() {
+  char buffer[4096];
+  const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (length <= 0) return {};
+  const std::string path(buffer, static_cast<size_t>(length));
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 }  // namespace platform

@@ -13,4 +13,8 @@ std::string HostSystemDescription();
 // reports it.
 uint64_t AvailableMemoryBytes();
 
+// The directory holding the running program's executable, as a host path
+// ending in '/'; empty when the system does not say.
+std::string ProgramDirectory();
+
 }  // namespace platform
