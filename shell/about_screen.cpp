@@ -40,8 +40,8 @@ constexpr const char* kPage[] = {
 
 void DrawPage() {
   HideCursor();
-  platform::ClrScr();
   platform::TextColor(Colour::Yellow);
+  platform::ClrScr();  // the background stays the menu's light grey
   platform::WriteLn(TitleText.Title + TitleText.Second);
   platform::WriteLn(TitleText.Credit);
   platform::TextColor(Colour::Black);
