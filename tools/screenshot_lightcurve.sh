@@ -7,21 +7,11 @@
 set -euo pipefail
 data=$(realpath "$1")
 out=$(realpath -m "$2")
-meridan=$(realpath "$(dirname "$0")/../build/meridan")
+tools=$(dirname "$(realpath "$0")")
 work=$(mktemp -d)
 cd "$work"
 cp "$data" obs.txt
-export DISPLAY=:${SCREENSHOT_DISPLAY:-91}
-Xvfb "$DISPLAY" -screen 0 1400x1000x24 >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-sleep 1
-"$meridan" >/dev/null 2>&1 &
-program=$!
-window=$(xdotool search --sync --pid $program | head -1)
-sleep 4  # the start-up pause
-key() { xdotool key --window "$window" "$@"; sleep 0.05; }
-line() { xdotool type --window "$window" --delay 20 "$1"; key Return; sleep 0.2; }
+source "$tools/window_session.sh"
 key F2; line OBS.TXT; key Down; key Return; sleep 0.3
 line "SS CYG"; line J; line 2454400; line 2455200; sleep 1
 line N; sleep 0.5
