@@ -147,7 +147,8 @@ void DrawSettings(const ConfigRecord& c) {
   platform::WriteLn();
 }
 
-// Every question is written in yellow at the start of the cleared row 18.
+// Every question is written in yellow at the start of row 18, cleared
+// first; the minutes and the side of a site angle follow on the same row.
 void AtQuestionRow(int column = 1) {
   platform::GotoXY(column, kQuestionRow);
   if (column == 1) platform::ClrEol();
