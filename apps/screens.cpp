@@ -4,10 +4,13 @@
 #include "observations/read_dialog.h"
 #include "observations/star_query.h"
 #include "observations/store.h"
+#include "output/capture.h"
 #include "plots/lightcurve.h"
+#include "plots/plot_frame.h"
 #include "shell/about_screen.h"
 #include "shell/main_program.h"
 #include "shell/setup_screen.h"
+#include "toolbox/toolbox.h"
 
 void InstallScreens() {
   Screens.About = AboutScreen;
@@ -19,4 +22,7 @@ void InstallScreens() {
   Screens.RereadLine = RereadLine;
   Screens.Lightcurve = LightcurveScreen;
   Screens.ReleaseStore = ReleaseStore;
+  Capture.Print = PrintScreen;
+  Capture.SavePcx = SavePcxScreen;
+  Screens.Toolbox = ToolboxMenu;
 }

@@ -7,15 +7,19 @@
 #include "shell/config.h"
 
 // Saves the graphics screen under settings.NextPcxName with
-// settings.PcxColour, advances the name and writes the settings file from
-// `settings` (SaveConfig's layout). A failure is noted on the graphics
-// screen with the error beep; the name then stays. The main program passes
-// ProgramConfig, the chart viewer the toolbox's copy.
+// settings.PcxColour, and beside it the same pixels as a PNG (1.PCX and
+// 1.PNG), advances the name and writes the settings file from `settings`
+// (SaveConfig's layout). True when the PCX file was written. A failure is
+// noted on the graphics screen with the error beep; when the PCX file
+// could not be written the name stays and no file is left under it. The
+// main program passes ProgramConfig, the chart viewer the toolbox's copy.
+// Under the Windows precaution the picture is kept through it.
 bool SavePcxScreenWith(ConfigRecord& settings);
 // The name that follows a PCX name: "7.PCX" -> "8.PCX", 32000 and above
 // or a name that is not a whole number in the 16-bit range -> "1.PCX".
 std::string NextPcxNameAfter(const std::string& name);
-// Prints the graphics screen by settings.PrinterType on settings.PrinterPort.
+// Prints the graphics screen by settings.PrinterType on settings.PrinterPort:
+// PCL for 99 and above, else ESC/P.
 void PrintScreenWith(const ConfigRecord& settings);
 
 // With ProgramConfig: the actions the plot frame's F9 and F10 call.

@@ -30,17 +30,6 @@ void Tone(unsigned hz) {
   platform::ToneStop();
 }
 
-// A short note in light red at the top of the upper panel; it stays until
-// the screen is next cleared.
-void ShowNote(const std::string& text) {
-  platform::SetTextDirection(platform::TextDirection::Horizontal);
-  platform::SetTextJustify(platform::HorizJustify::Centre, platform::VertJustify::Centre);
-  platform::SetColor(platform::GetBkColor());
-  platform::OutTextXY(324, 35, std::string(text.size() + 2, static_cast<char>(kFullBlock)));
-  platform::SetColor(Colour::LightRed);
-  platform::OutTextXY(324, 35, text);
-}
-
 bool Drawn(const ObsRecord& r) {
   if (r.Magnitude == NoMagnitude) return false;
   return r.Magnitude >= -5 || ProgramConfig.PlotNegative == 'Y';

@@ -58,8 +58,10 @@ void StartGraphicsWith(int (*open_graphics)()) {
 
 void StartGraphics() { StartGraphicsWith(platform::OpenGraphics); }
 
-bool WindowsPrecautionNeeded() {
-  return OsDescription.find("Windows 3.1") != std::string::npos && ProgramConfig.WindowsFullScreen == 'Y';
+bool WindowsPrecautionNeeded() { return WindowsPrecautionNeeded(ProgramConfig); }
+
+bool WindowsPrecautionNeeded(const ConfigRecord& settings) {
+  return OsDescription.find("Windows 3.1") != std::string::npos && settings.WindowsFullScreen == 'Y';
 }
 
 void WindowsPrecaution() {
@@ -162,6 +164,15 @@ void TwoPanelLayout() {
     PutPixel(kPanelLeft, y, Colour::LightGrey), PutPixel(kPanelRight, y, Colour::LightGrey);
   for (int16_t y = kLowerTop; y <= kLowerBottom; ++y)
     PutPixel(kPanelLeft, y, Colour::LightGrey), PutPixel(kPanelRight, y, Colour::LightGrey);
+}
+
+void ShowNote(std::string_view text) {
+  platform::SetTextDirection(platform::TextDirection::Horizontal);
+  platform::SetTextJustify(platform::HorizJustify::Centre, platform::VertJustify::Centre);
+  platform::SetColor(platform::GetBkColor());
+  platform::OutTextXY(324, 35, std::string(text.size() + 2, static_cast<char>(kFullBlock)));
+  platform::SetColor(Colour::LightRed);
+  platform::OutTextXY(324, 35, text);
 }
 
 void CaptureKey(bool print, std::string_view tag) {

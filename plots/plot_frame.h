@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "shell/config.h"
+
 // Screen regions of a plot screen.
 constexpr int kSeparatorRow = 428;
 constexpr int kStatusRow = 478;  // text bottom of the status row
@@ -22,8 +24,10 @@ constexpr int kPanelWidth = 570, kPanelHeight = 180;
 void StartGraphics();
 // The same with another way of opening the device (tests of the failure).
 void StartGraphicsWith(int (*open_graphics)());
-// True when the host demands the Windows full-screen precaution.
+// True when the host demands the Windows full-screen precaution, by the
+// program's settings or by another copy of them (the toolbox's).
 bool WindowsPrecautionNeeded();
+bool WindowsPrecautionNeeded(const ConfigRecord& settings);
 void WindowsPrecaution();
 // Closes the graphics screen and returns to the text console as it was.
 void LeaveGraphics();
@@ -47,6 +51,10 @@ struct CaptureActions {
   void (*SavePcx)() = nullptr;
 };
 extern CaptureActions Capture;
+
+// A short note in light red at the top of the upper panel (a failed save,
+// a refused tool); it stays until the screen is next cleared.
+void ShowNote(std::string_view text);
 
 // The capture sequence for F9 (print) or F10 (save) on a screen with `tag`.
 void CaptureKey(bool print, std::string_view tag);

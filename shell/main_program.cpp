@@ -44,14 +44,6 @@ void StartUp(bool& settings_loaded) {
   Pause(30);
 }
 
-void MenuEntry(int column, int row, const char* key, const char* description) {
-  platform::GotoXY(column, row);
-  platform::TextColor(Colour::White);
-  platform::Write(key);
-  platform::TextColor(Colour::Black);
-  platform::Write(description);
-}
-
 void DrawMenu() {
   HideCursor();
   platform::TextBackground(Colour::LightGrey);
@@ -79,12 +71,20 @@ void DrawMenu() {
   if (Screens.RereadLine != nullptr) Screens.RereadLine();
 }
 
-// Row 23: local time with its zone, the date and time, and the current JD.
-void DrawClockLine(const platform::DateTime& now) {
-  const long double zone = ProgramConfig.TimeZone;
+}  // namespace
+
+void MenuEntry(int column, int row, const char* key, const char* description) {
+  platform::GotoXY(column, row);
+  platform::TextColor(Colour::White);
+  platform::Write(key);
+  platform::TextColor(Colour::Black);
+  platform::Write(description);
+}
+
+long double DrawClockLine(int row, long double zone, const platform::DateTime& now) {
   const long double jd =
       CalendarToJD(now.year, now.month, now.day, now.hour, now.minute, now.second, zone);
-  platform::GotoXY(3, 23);
+  platform::GotoXY(3, row);
   platform::TextColor(Colour::Blue);
   platform::ClrEol();
   platform::Write("Local time ");
@@ -98,13 +98,16 @@ void DrawClockLine(const platform::DateTime& now) {
   platform::Write("    JD ");
   platform::TextColor(Colour::White);
   platform::Write(RealText(jd, 12, 4));
+  return jd;
 }
+
+namespace {
 
 void MainMenu() {
   DrawMenu();
   do {
     platform::DateTime now = platform::LocalNow();
-    DrawClockLine(now);
+    DrawClockLine(23, ProgramConfig.TimeZone, now);
     const int second = now.second;
     // Wait for the next second without keeping the processor busy; a key
     // ends the wait at once so the menu answers without delay.

@@ -7,11 +7,13 @@
 set -euo pipefail
 data=$(realpath "$1")
 out=$(realpath -m "$2")
-tools=$(dirname "$(realpath "$0")")
+meridan=$(realpath "$(dirname "$0")/../build/meridan")
+tools=$(realpath "$(dirname "$0")")
 work=$(mktemp -d)
 cd "$work"
 cp "$data" obs.txt
-source "$tools/window_session.sh"
+. "$tools/window_session.sh"
+start_window "$meridan" "${SCREENSHOT_DISPLAY:-91}" "$work"
 key F2; line OBS.TXT; key Down; key Return; sleep 0.3
 line "SS CYG"; line J; line 2454400; line 2455200; sleep 1
 line N; sleep 0.5

@@ -7,10 +7,12 @@
 set -euo pipefail
 setup_out=$(realpath -m "$1")
 help_out=$(realpath -m "$2")
-tools=$(dirname "$(realpath "$0")")
+meridan=$(realpath "$(dirname "$0")/../build/meridan")
+tools=$(realpath "$(dirname "$0")")
 work=$(mktemp -d)
 cd "$work"
-source "$tools/window_session.sh"
+. "$tools/window_session.sh"
+start_window "$meridan" "${SCREENSHOT_DISPLAY:-92}" "$work"
 key F10; sleep 1
 import -window "$window" "$setup_out"
 line N; sleep 0.5

@@ -1,0 +1,89 @@
+// The F10 and F9 actions: the PCX file with its PNG and the advance of the
+// numbered name, and the printer dump by the printer type.
+#include "output/capture.h"
+
+#include <cstring>
+#include <vector>
+
+#include "core/constants.h"
+#include "core/number_text.h"
+#include "output/pcx_format.h"
+#include "output/pcx_writer.h"
+#include "output/picture_png.h"
+#include "output/printer_dump.h"
+#include "platform/binary_file.h"
+#include "platform/graphics.h"
+#include "platform/printer.h"
+#include "plots/plot_frame.h"
+#include "shell/console.h"
+
+namespace {
+
+// The Windows precaution clears the screen twice; the picture is kept
+// aside meanwhile and put back, so that what is saved or printed is the
+// picture the user asked for.
+void PrecautionKeepingPicture(const ConfigRecord& settings) {
+  if (!WindowsPrecautionNeeded(settings)) return;
+  const std::vector<uint8_t> picture(platform::FrameBuffer(), platform::FrameBuffer() + platform::kFramePixels);
+  WindowsPrecaution();
+  std::memcpy(platform::FrameBuffer(), picture.data(), picture.size());
+  platform::MarkFrameChanged();
+}
+
+void NoteFailure(const std::string& text) {
+  ShowNote(text);
+  ErrorBeep();
+}
+
+// The number part of a PCX name: an optional sign and digits, in the
+// 16-bit range. False for anything else.
+bool WholeNumber(const std::string& text, int& value) {
+  size_t at = text[0] == '-' || text[0] == '+' ? 1 : 0;
+  if (at >= text.size()) return false;
+  long number = 0;
+  for (; at < text.size(); ++at) {
+    if (text[at] < '0' || text[at] > '9') return false;
+    number = number * 10 + (text[at] - '0');
+    if (number > 32768) return false;
+  }
+  if (text[0] == '-') number = -number;
+  if (number < -32768 || number > 32767) return false;
+  value = static_cast<int>(number);
+  return true;
+}
+
+}  // namespace
+
+std::string NextPcxNameAfter(const std::string& name) {
+  int number = 0;
+  if (name.size() <= 4 || !WholeNumber(name.substr(0, name.size() - 4), number)) return "1.PCX";
+  return IntText(number >= 32000 ? 1 : number + 1) + ".PCX";
+}
+
+bool SavePcxScreenWith(ConfigRecord& settings) {
+  PrecautionKeepingPicture(settings);
+  const std::string name = settings.NextPcxName;
+  if (const int error = WritePcxScreen(name, settings.PcxColour)) {
+    NoteFailure("Cannot write " + name + ": " + platform::ErrorText(error));
+    return false;
+  }
+  const std::string png = PngNameBeside(name);
+  if (const int error = WritePicturePng(png, pcx::Palette(settings.PcxColour)))
+    NoteFailure("Cannot write " + png + ": " + platform::ErrorText(error));
+  settings.NextPcxName = NextPcxNameAfter(name);
+  if (!SaveConfigFrom(settings))
+    NoteFailure(std::string("Cannot write ") + kSettingsFileName + ": next PCX name not kept");
+  return true;
+}
+
+void PrintScreenWith(const ConfigRecord& settings) {
+  PrecautionKeepingPicture(settings);
+  if (settings.PrinterType >= 99)
+    LaserDump(settings.PrinterPort);
+  else
+    DotMatrixDump(settings.PrinterPort);
+  platform::PrinterFlush();  // the spool file is complete when the key returns
+}
+
+void SavePcxScreen() { SavePcxScreenWith(ProgramConfig); }
+void PrintScreen() { PrintScreenWith(ProgramConfig); }

@@ -1,0 +1,15 @@
+// The Sun and Moon panel of the toolbox, rows 21 to 25: positions, the
+// Sun's zodiac constellation, rise and set, darkness, the site, the Moon's
+// phase and age and its rise and set today and tomorrow.
+#pragma once
+#include <string>
+
+#include "shell/config.h"
+
+// "18h45m -23\xF8" "01'" from decimal hours and degrees (\xF8 the degree sign).
+std::string PositionText(long double ra_hours, long double dec_degrees);
+// "34\xF8" "55'S 138\xF8" "30'E" from latitude (north positive) and
+// longitude (west positive) in radians.
+std::string SiteText(long double latitude, long double longitude);
+
+void DrawSunMoonPanel(long double jd_now, const ConfigRecord& config);
