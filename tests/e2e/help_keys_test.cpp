@@ -204,7 +204,8 @@ runner::Files RunFiles() {
           {"PEAK.TXT", kPeak},
           {"TWO.TXT", kTwoMaxima},
           {"WAVE.RAW", WaveRaw()},
-          {"CHART.TXT", "----------\r\nSS Cyg field\r\nchart\r\n16384 16384 1210 0 SS Cyg\r\n12000 20500 1105 0\r\n"}};
+          {"CHART.TXT", "----------\r\nSS Cyg field\r\nchart\r\n16384 16384 1210 0 SS Cyg\r\n12000 20500 1105 0\r\n"},
+          {"MERI-ECL.PCX", runner::ReadFile(std::filesystem::path(MERIDAN_HEADLESS_BIN).parent_path() / "MERI-ECL.PCX")}};
 }
 
 // A text the run wrote, with the run's own directory (which differs from
