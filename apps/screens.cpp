@@ -6,6 +6,8 @@
 #include "observations/store.h"
 #include "output/capture.h"
 #include "plots/lightcurve.h"
+#include "plots/oc_diagram.h"
+#include "plots/phase_plot.h"
 #include "plots/plot_frame.h"
 #include "shell/about_screen.h"
 #include "shell/main_program.h"
@@ -21,6 +23,8 @@ void InstallScreens() {
   Screens.StatusLine = StatusLine;
   Screens.RereadLine = RereadLine;
   Screens.Lightcurve = LightcurveScreen;
+  Screens.PhasePlot = PhasePlotScreen;
+  Screens.OcDiagram = OcDiagramScreen;
   Screens.ReleaseStore = ReleaseStore;
   Capture.Print = PrintScreen;
   Capture.SavePcx = SavePcxScreen;

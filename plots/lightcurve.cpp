@@ -15,6 +15,7 @@
 #include "platform/graphics.h"
 #include "platform/program.h"
 #include "plots/lightcurve_tools.h"
+#include "plots/page_pass.h"
 #include "plots/plot_frame.h"
 #include "plots/plot_screen.h"
 #include "shell/config.h"
@@ -41,10 +42,7 @@ void CentreText() { platform::SetTextJustify(platform::HorizJustify::Centre, pla
 
 // Vertical UT date at a panel edge, its place cleared first.
 void DateLabel(int x, int y, long double jd) {
-  platform::SetColor(platform::GetBkColor());
-  platform::OutTextXY(x, y, std::string(13, static_cast<char>(kFullBlock)));
-  platform::SetColor(Colour::LightGrey);
-  platform::OutTextXY(x, y, JDToText(jd, 0).substr(0, 11));
+  OverwriteText(x, y, 13, JDToText(jd, 0).substr(0, 11), Colour::LightGrey);
 }
 
 std::string TimeLabel(const LightcurveView& view, int step, bool cut) {
@@ -118,21 +116,6 @@ int32_t EntryPageOrigin(long double jd_start, int16_t magnify) {
   return ClampToInt32(kFirstOrigin + std::floor(offset / step) * step);
 }
 
-void EntryScale(long double brightest, long double mag_range, bool automatic, long double& scale_top,
-                int16_t& scale_span) {
-  long double span;
-  if (automatic) {
-    span = mag_range > 2 ? std::trunc(mag_range) + 2 : 3;
-    scale_top = std::floor(brightest - 0.1L);
-  } else {
-    span = std::trunc(mag_range);
-    scale_top = brightest;
-  }
-  if (!(span >= 1)) span = 1;
-  if (span > 32767) span = 32767;
-  scale_span = static_cast<int16_t>(span);
-}
-
 int32_t PageCountFor(long double jd_end, int32_t page_origin, int16_t page_width) {
   const long double pages = std::trunc((jd_end - page_origin) / page_width) + 1;
   if (!(pages >= 1)) return 1;
@@ -151,40 +134,11 @@ void EnterLightcurve(LightcurveView& view) {
   view = LightcurveView{};
   view.Magnify = EntryMagnify(StarQuery.JDEnd - StarQuery.JDStart);
   view.PageOrigin = EntryPageOrigin(StarQuery.JDStart, view.Magnify);
-  // With fainter-than estimates only, Brightest keeps its start value of
-  // 1000 and the scale would lie far above them: scale on their limits.
-  const bool ordinary = ObsList.Brightest <= ObsList.Faintest;
-  EntryScale(ordinary ? ObsList.Brightest : ObsList.Faintest, ordinary ? ObsList.MagRange : 0,
-             ProgramConfig.AutoMagLimits == 'Y', view.ScaleTop, view.ScaleSpan);
+  StoreScale(view.ScaleTop, view.ScaleSpan);
   view.UtLabelsOn = true;
   view.IdentifyOn = true;
   view.Page = 1;
   UpdatePage(view);
-}
-
-long double HalfPageDays(const LightcurveView& view) { return 500.0L / view.Magnify; }
-
-bool OnPage(const LightcurveView& view, long double jd) {
-  const long double t = jd - view.PageStart;
-  return t >= 0 && t <= view.PageWidth;
-}
-
-int16_t TimeColumn(const LightcurveView& view, long double jd, bool upper) {
-  const long double h = HalfPageDays(view);
-  const long double t = jd - view.PageStart - (upper ? 0 : h);
-  return ScreenCoordinate(std::trunc(t * 570 / h) + kPanelLeft);
-}
-
-PlotPoint MapObservation(const LightcurveView& view, long double jd, long double magnitude) {
-  PlotPoint point;
-  point.upper = jd - view.PageStart <= HalfPageDays(view);
-  point.x = TimeColumn(view, jd, point.upper);
-  // Only fainter-than estimates stand at their limit; bright ordinary
-  // estimates below 0 keep their own value.
-  const long double value = magnitude < -5 ? -magnitude : magnitude;
-  point.y = ScreenCoordinate(std::trunc((value - view.ScaleTop) / view.ScaleSpan * 180) +
-                             (point.upper ? kUpperTop : kLowerTop));
-  return point;
 }
 
 void DrawLightcurvePage(LightcurveView& view) {
@@ -193,24 +147,7 @@ void DrawLightcurvePage(LightcurveView& view) {
   KeyLegend(true, kTag);
   UpdatePage(view);
 
-  const long double start = view.PageStart;
-  const long double width = view.PageWidth;
-  const bool negatives = ProgramConfig.PlotNegative == 'Y';
-  const ObsRecord* obs = Observations();
-  const size_t count = ObservationCount();
-  for (size_t i = 0; i < count; ++i) {
-    const ObsRecord& r = obs[i];
-    const long double t = r.ObsJD - start;
-    if (!(t >= 0 && t <= width)) continue;
-    if (r.Magnitude != NoMagnitude) {
-      const PlotPoint p = MapObservation(view, r.ObsJD, r.Magnitude);
-      if (r.Magnitude >= -5)
-        PlotSymbol(p.x, p.y, false);
-      else if (negatives)
-        PlotSymbol(p.x, p.y, true);
-    }
-    if (r.Selected == 1) DrawIdentification(view, r);
-  }
+  DrawLightcurvePoints(view, ProgramConfig.PlotNegative == 'Y', DrawIdentification);
 
   platform::SetTextJustify(platform::HorizJustify::Left, platform::VertJustify::Bottom);
   platform::SetColor(Colour::White);
@@ -230,20 +167,12 @@ bool LightcurveKey(LightcurveView& view, uint8_t ch, uint8_t scan) {
     LightcurveToolKey(view, scan);
     return true;
   }
+  if (PagingKey(scan, view.Page, view.PageCount, true)) {
+    UpdatePage(view);
+    return true;
+  }
   using namespace KeyCode;
   switch (scan) {
-    case PageDown:
-      if (view.Page < view.PageCount) platform::ClearDevice(), ++view.Page;
-      break;
-    case PageUp:
-      if (view.Page > 1) platform::ClearDevice(), --view.Page;
-      break;
-    case Home:
-      if (view.Page > 1) platform::ClearDevice(), view.Page = 1;
-      break;
-    case End:
-      if (view.Page < view.PageCount) platform::ClearDevice(), view.Page = view.PageCount;
-      break;
     case Ins:
       if (view.Magnify < 1000) {
         platform::ClearDevice();
@@ -265,8 +194,7 @@ bool LightcurveKey(LightcurveView& view, uint8_t ch, uint8_t scan) {
       view.UtLabelsOn = !view.UtLabelsOn;
       break;
     case F8:
-      platform::ClearDevice();
-      ProgramConfig.PlotNegative = ProgramConfig.PlotNegative == 'N' ? 'Y' : 'N';
+      ToggleNegatives();
       break;
     case F9:
     case F10:

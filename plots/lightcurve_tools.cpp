@@ -231,8 +231,7 @@ const PickSlot* PickedSlots() { return state.picks; }
 void DrawIdentification(const LightcurveView& view, const ObsRecord& r) {
   platform::SetTextDirection(platform::TextDirection::Horizontal);
   platform::SetTextJustify(platform::HorizJustify::Left, platform::VertJustify::Bottom);
-  platform::SetColor(platform::GetBkColor());
-  platform::OutTextXY(339, 425, std::string(39, static_cast<char>(kFullBlock)));
+  BlankText(339, 425, 39);
   // An observation that is not drawn (no magnitude, or a hidden
   // fainter-than estimate) is neither marked nor named: the line stays clear.
   if (!view.IdentifyOn || !Drawn(r)) return;

@@ -8,7 +8,7 @@
 #include "analysis/extremum_fit.h"
 #include "core/constants.h"
 #include "observations/store.h"
-#include "plots/lightcurve.h"
+#include "plots/page_geometry.h"
 
 constexpr int kPickSlots = 500;
 

@@ -25,8 +25,6 @@ void LeftBottomText() {
   platform::SetTextJustify(platform::HorizJustify::Left, platform::VertJustify::Bottom);
 }
 
-std::string Blocks(int count) { return std::string(static_cast<size_t>(count), static_cast<char>(kFullBlock)); }
-
 std::string DateAndTime() {
   const platform::DateTime now = platform::LocalNow();
   const int month = now.month >= 1 && now.month <= 12 ? now.month : 1;
@@ -42,6 +40,17 @@ int16_t ScreenCoordinate(long double value) {
   if (!(value > -32768.0L)) return -32768;  // also NaN
   if (value > 32767.0L) return 32767;
   return static_cast<int16_t>(value);  // truncates toward zero
+}
+
+void BlankText(int x, int y, int cells) {
+  platform::SetColor(platform::GetBkColor());
+  platform::OutTextXY(x, y, std::string(static_cast<size_t>(cells > 0 ? cells : 0), static_cast<char>(kFullBlock)));
+}
+
+void OverwriteText(int x, int y, int cells, std::string_view text, int colour) {
+  BlankText(x, y, cells);
+  platform::SetColor(colour);
+  platform::OutTextXY(x, y, text);
 }
 
 void StartGraphicsWith(int (*open_graphics)()) {
@@ -82,10 +91,7 @@ void BusyIndicator(bool busy) {
 
 void KeyLegend(bool show, std::string_view tag) {
   LeftBottomText();
-  platform::SetColor(platform::GetBkColor());
-  Text(160, kStatusRow, Blocks(19));
-  platform::SetColor(Colour::Yellow);
-  Text(160, kStatusRow, DateAndTime());
+  OverwriteText(160, kStatusRow, 19, DateAndTime(), Colour::Yellow);
 
   const int legend = show ? Colour::LightCyan : platform::GetBkColor();
   platform::SetColor(legend);
@@ -166,13 +172,28 @@ void TwoPanelLayout() {
     PutPixel(kPanelLeft, y, Colour::LightGrey), PutPixel(kPanelRight, y, Colour::LightGrey);
 }
 
+bool PagingKey(uint8_t scan, int32_t& page, int32_t page_count, bool home_end) {
+  int32_t to = page;
+  if (scan == KeyCode::PageDown && page < page_count) to = page + 1;
+  else if (scan == KeyCode::PageUp && page > 1) to = page - 1;
+  else if (home_end && scan == KeyCode::Home && page > 1) to = 1;
+  else if (home_end && scan == KeyCode::End && page < page_count) to = page_count;
+  else return scan == KeyCode::PageDown || scan == KeyCode::PageUp ||
+              (home_end && (scan == KeyCode::Home || scan == KeyCode::End));
+  platform::ClearDevice();
+  page = to;
+  return true;
+}
+
+void ToggleNegatives() {
+  platform::ClearDevice();
+  ProgramConfig.PlotNegative = ProgramConfig.PlotNegative == 'N' ? 'Y' : 'N';
+}
+
 void ShowNote(std::string_view text) {
   platform::SetTextDirection(platform::TextDirection::Horizontal);
   platform::SetTextJustify(platform::HorizJustify::Centre, platform::VertJustify::Centre);
-  platform::SetColor(platform::GetBkColor());
-  platform::OutTextXY(324, 35, std::string(text.size() + 2, static_cast<char>(kFullBlock)));
-  platform::SetColor(Colour::LightRed);
-  platform::OutTextXY(324, 35, text);
+  OverwriteText(324, 35, static_cast<int>(text.size()) + 2, text, Colour::LightRed);
 }
 
 void CaptureKey(bool print, std::string_view tag) {

@@ -32,6 +32,12 @@ void WindowsPrecaution();
 // Closes the graphics screen and returns to the text console as it was.
 void LeaveGraphics();
 
+// Blanks `cells` character places at (x, y) with full blocks in the
+// background colour, in the current justification and direction.
+void BlankText(int x, int y, int cells);
+// Blanks the place, then writes `text` there in `colour`.
+void OverwriteText(int x, int y, int cells, std::string_view text, int colour);
+
 void BusyIndicator(bool busy);
 void KeyLegend(bool show, std::string_view tag);
 
@@ -51,6 +57,15 @@ struct CaptureActions {
   void (*SavePcx)() = nullptr;
 };
 extern CaptureActions Capture;
+
+// PgDn and PgUp, and with `home_end` Home and End, on a paged screen: each
+// whose condition holds clears the screen and moves the page. True when the
+// key is one of them (whether or not it moved the page).
+bool PagingKey(uint8_t scan, int32_t& page, int32_t page_count, bool home_end);
+
+// F8 on the lightcurve and the phase plot: clears the screen and turns the
+// fainter-than estimates on or off (PlotNegative, in memory).
+void ToggleNegatives();
 
 // A short note in light red at the top of the upper panel (a failed save,
 // a refused tool); it stays until the screen is next cleared.

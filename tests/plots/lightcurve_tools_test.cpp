@@ -7,6 +7,7 @@
 
 #include "core/number_text.h"
 #include "platform/graphics.h"
+#include "plots/lightcurve.h"
 #include "shell/console.h"
 #include "tests/analysis/fit_fixtures.h"
 #include "tests/plots/plot_test_support.h"

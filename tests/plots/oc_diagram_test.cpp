@@ -1,0 +1,172 @@
+#include "plots/oc_diagram.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analysis/extremum_fit.h"
+#include "core/number_text.h"
+#include "platform/graphics.h"
+#include "plots/assumed_period.h"
+#include "tests/plots/plot_test_support.h"
+
+using plots_test::Anchor;
+using plots_test::HasText;
+
+namespace {
+
+std::string Line(long double time, char kind) {
+  ExtremumTiming timing;
+  timing.Time = time;
+  timing.Error = 0.01L;
+  timing.ErrorKnown = true;
+  timing.Kind = kind;
+  return TimingLine(timing);
+}
+
+// Runs the screen on a timings file with the given text (none when null).
+std::string RunOn(const char* timings, const std::string& script) {
+  static std::vector<std::unique_ptr<const runner::TempDir>> made;
+  const std::string dir = made.emplace_back(std::make_unique<const runner::TempDir>())->path;
+  if (timings != nullptr) runner::WriteFile(dir + "/MERIDAN.$00", timings);
+  plots_test::DefaultSettings();
+  StarQuery.StarName = "DEL CEP";
+  return plots_test::RunInDir(script, OcDiagramScreen, dir);
+}
+
+int PixelsOf(const runner::PaletteImage& image, int left, int top, int right, int bottom, int colour) {
+  return (right - left + 1) * (bottom - top + 1) - plots_test::PixelsNot(image, left, top, right, bottom, colour);
+}
+
+// Against a period of 10 days from the epoch JD 2450000: cycles 0 (the
+// epoch), 3 (1.23 days late), 6 (a minimum 1.23 days early), 30 (a page
+// edge), 45 (2.13 days late, page 2) and 8 (3 days late: beyond a quarter
+// period), a line that is no timing and a blank line.
+std::string Fixture() {
+  return Line(2450000.0L, 'M') + Line(2450031.23L, 'M') + Line(2450058.77L, 'm') + Line(2450300.5L, 'M') +
+         "this line is not a timing\r\n" + Line(2450452.13L, 'M') + "\r\n" + Line(2450083.0L, 'M');
+}
+
+TEST(OcDiagram, CirclesAtTheirCyclesAndOMinusCAndTheFrameTest) {
+  const std::string fixture = Fixture();
+  const std::string dir = RunOn(fixture.c_str(),
+                                "LINE 10\nSCREEN console\nWAIT 25\nSHOT p1\nPGDN\nSHOT p2\nHOME\nSHOT home\nEND\nSHOT end\n"
+                                "INS\nDEL\nSHOT insdel\nESC\n");
+  // The console part, dumped at the pause after it.
+  const std::vector<std::string> rows = runner::ReadLines(dir + "/console.txt");
+  ASSERT_GE(rows.size(), 14u);
+  EXPECT_EQ(rows[2].substr(0, 49), "   Observed-Calculated epoch analysis for DEL CEP");
+  EXPECT_EQ(rows[4].substr(0, 66), "The earliest maximum or minimum is used as the \"epoch\" for the O-C");
+  EXPECT_EQ(rows[8].substr(0, 26), "Assumed period (days) ? 10");
+  EXPECT_EQ(rows[10].substr(0, 31), "The O-C data covers 46 periods.");
+  EXPECT_EQ(rows[11].substr(0, 29), "The epoch is JD 2450000.00000");
+  EXPECT_EQ(rows[12].substr(0, 54), "1 line of MERIDAN.$00 is not a timing and was skipped.");
+
+  const runner::PaletteImage p1 = plots_test::Shot(dir, "p1");
+  ASSERT_EQ(p1.width, 640);
+  // Cycle 3: x = 55 + 59, y = Trunc(175 - 1.23 * 70) + 25; maxima light red.
+  EXPECT_EQ(p1.At(117, 113), 12);
+  EXPECT_EQ(p1.At(111, 113), 12);
+  EXPECT_EQ(p1.At(114, 110), 12);
+  // Cycle 6, a minimum: x = 110 + 59, y = Trunc(175 + 86.1) + 25, light blue.
+  EXPECT_EQ(p1.At(172, 286), 9);
+  EXPECT_EQ(p1.At(166, 286), 9);
+  // Cycles 0 and 30 lie on the frame's edges, cycle 8 above the frame: no
+  // circle but those two anywhere.
+  EXPECT_EQ(PixelsOf(p1, 0, 0, 639, 427, 12) + PixelsOf(p1, 0, 0, 639, 427, 9),
+            PixelsOf(p1, 108, 107, 120, 119, 12) + PixelsOf(p1, 163, 280, 175, 292, 9));
+  EXPECT_GT(PixelsOf(p1, 108, 107, 120, 119, 12), 8);
+
+  std::string why;
+  EXPECT_TRUE(HasText(p1, 99, 20, "DEL CEP", 15, Anchor::LeftBottom, &why)) << why;
+  EXPECT_TRUE(HasText(p1, 359, 20, "O-C diagram - page 1 of 2", 7, Anchor::LeftBottom, &why)) << why;
+  EXPECT_TRUE(HasText(p1, 79, 425, "Epoch = JD 2450000.00000", 7, Anchor::LeftBottom, &why)) << why;
+  EXPECT_TRUE(HasText(p1, 359, 425, "Assumed period = 10.0000 days", 7, Anchor::LeftBottom, &why)) << why;
+  EXPECT_TRUE(HasText(p1, 275, 397, "Periods after epoch", 7, Anchor::Centre, &why)) << why;
+  EXPECT_TRUE(HasText(p1, 8, 115, "Variation (days)", 7, Anchor::VerticalCentre, &why)) << why;
+  for (int i = 0; i <= 10; ++i) {
+    EXPECT_TRUE(HasText(p1, 55 * i + 59, 385, IntText(3 * i, 2), 7, Anchor::Centre, &why)) << why;
+    // Right-aligned with its top at (57, 35 i + 22): 2.500 down to -2.500.
+    const std::string label = RealText((5 - i) * 5.0L / 10, 4, 3);
+    EXPECT_TRUE(HasText(p1, 58 - 8 * static_cast<int>(label.size()), 35 * i + 29, label, 7, Anchor::LeftBottom, &why))
+        << why;
+  }
+  // The frame, and the dotted grid (pattern 4444h) inside it.
+  EXPECT_EQ(plots_test::PixelsNot(p1, 59, 25, 609, 25, 7), 0);
+  EXPECT_EQ(plots_test::PixelsNot(p1, 59, 375, 609, 375, 7), 0);
+  EXPECT_EQ(plots_test::PixelsNot(p1, 59, 25, 59, 375, 7), 0);
+  EXPECT_EQ(p1.At(60, 60), 7);
+  EXPECT_EQ(p1.At(61, 60), 0);
+  EXPECT_EQ(p1.At(114, 374), 7);
+  EXPECT_EQ(p1.At(114, 373), 0);
+
+  // Page 2: cycles 30 to 60, the timing of cycle 45 at x = 275 + 59, y = 25 + 25.
+  const runner::PaletteImage p2 = plots_test::Shot(dir, "p2");
+  EXPECT_TRUE(HasText(p2, 359, 20, "O-C diagram - page 2 of 2", 7, Anchor::LeftBottom, &why)) << why;
+  EXPECT_TRUE(HasText(p2, 59, 385, "30", 7, Anchor::Centre, &why)) << why;
+  EXPECT_TRUE(HasText(p2, 609, 385, "60", 7, Anchor::Centre, &why)) << why;
+  EXPECT_EQ(p2.At(337, 50), 12);
+  EXPECT_EQ(p2.At(331, 50), 12);
+  EXPECT_EQ(PixelsOf(p2, 0, 0, 639, 427, 12) + PixelsOf(p2, 0, 0, 639, 427, 9), PixelsOf(p2, 328, 44, 340, 56, 12));
+
+  const runner::PaletteImage home = plots_test::Shot(dir, "home");
+  EXPECT_TRUE(HasText(home, 359, 20, "O-C diagram - page 1 of 2", 7, Anchor::LeftBottom, &why)) << why;
+  EXPECT_EQ(home.At(117, 113), 12);
+  const runner::PaletteImage end = plots_test::Shot(dir, "end");
+  EXPECT_TRUE(HasText(end, 359, 20, "O-C diagram - page 2 of 2", 7, Anchor::LeftBottom, &why)) << why;
+  const runner::PaletteImage insdel = plots_test::Shot(dir, "insdel");
+  EXPECT_TRUE(HasText(insdel, 359, 20, "O-C diagram - page 2 of 2", 7, Anchor::LeftBottom, &why)) << why;
+  EXPECT_EQ(PixelsOf(insdel, 0, 0, 639, 439, 11), PixelsOf(end, 0, 0, 639, 439, 11));  // no magnify line
+}
+
+TEST(OcDiagram, ASingleTimingGivesOnePageAndNoCircle) {
+  const std::string one = Line(2450003.5L, 'm');
+  const std::string dir = RunOn(one.c_str(), "LINE 5.366\nSCREEN console\nWAIT 25\nSHOT page\nESC\n");
+  const std::vector<std::string> rows = runner::ReadLines(dir + "/console.txt");
+  ASSERT_GE(rows.size(), 12u);
+  EXPECT_EQ(rows[10].substr(0, 31), "The O-C data covers  1 periods.");
+  const runner::PaletteImage page = plots_test::Shot(dir, "page");
+  ASSERT_EQ(page.width, 640);
+  std::string why;
+  EXPECT_TRUE(HasText(page, 359, 20, "O-C diagram - page 1 of 1", 7, Anchor::LeftBottom, &why)) << why;
+  EXPECT_EQ(PixelsOf(page, 0, 0, 639, 427, 9) + PixelsOf(page, 0, 0, 639, 427, 12), 0);
+}
+
+TEST(OcDiagram, PeriodsOfZeroOrBelowAreAskedAgain) {
+  const std::string fixture = Fixture();
+  const std::string dir = RunOn(fixture.c_str(), "LINE -10\nLINE 0\nLINE 10\nSCREEN console\nESC\n");
+  const std::vector<std::string> rows = runner::ReadLines(dir + "/console.txt");
+  ASSERT_GE(rows.size(), 11u);
+  EXPECT_EQ(rows[8].substr(0, 30), "Assumed period (days) ? 10    ");
+  EXPECT_EQ(rows[10].substr(0, 31), "The O-C data covers 46 periods.");
+  EXPECT_EQ(AssumedPeriod, 10);
+}
+
+// No file, an empty one, and one without a single timing: the text, a
+// pause to read it (the screen dump is taken at the program's first wait,
+// which comes after the text), and no graphics.
+TEST(OcDiagram, NoTimingsToShow) {
+  struct Case {
+    const char* file;
+    const char* first_line;
+  } cases[] = {
+      {nullptr, "Lightcurve has not been analysed yet - no O-C data available!"},
+      {"", "Lightcurve has not been analysed yet - no O-C data available!"},
+      {"JD 2450000.5 M\r\n\r\nnot a timing\r\n", "2 lines of MERIDAN.$00 are not timings and were skipped."},
+  };
+  for (const Case& c : cases) {
+    const std::string dir = RunOn(c.file, "SCREEN console\n");
+    const std::vector<std::string> rows = runner::ReadLines(dir + "/console.txt");
+    ASSERT_GE(rows.size(), 6u);
+    EXPECT_EQ(rows[4].substr(0, std::string(c.first_line).size()), c.first_line);
+    if (c.file != nullptr && c.file[0] != '\0') {
+      EXPECT_EQ(rows[5].substr(0, 61), "Lightcurve has not been analysed yet - no O-C data available!");
+    }
+    EXPECT_TRUE(rows[3].find_first_not_of(' ') == std::string::npos);
+    EXPECT_EQ(platform::CurrentDisplayMode(), platform::DisplayMode::Text);
+  }
+}
+
+}  // namespace

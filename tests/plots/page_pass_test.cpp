@@ -1,0 +1,251 @@
+// The page pass against the exact mappings: columns and rows on and next to
+// pixel boundaries, and whole pages drawn both ways, pixel for pixel.
+#include "plots/page_pass.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "analysis/phase_fold.h"
+#include "observations/store.h"
+#include "platform/graphics.h"
+#include "plots/plot_frame.h"
+#include "shell/console.h"
+#include "tests/plots/plot_test_support.h"
+
+namespace {
+
+// Times on the pixel boundaries of both panels of a page, each with its
+// neighbours a few extended-precision steps and a few 1e-10 columns away.
+std::vector<long double> TimesAroundBoundaries(const LightcurveView& view) {
+  std::vector<long double> times;
+  const long double h = HalfPageDays(view);
+  for (int panel = 0; panel < 2; ++panel)
+    for (int column = 0; column <= 570; ++column) {
+      const long double jd = view.PageStart + panel * h + column * h / 570;
+      long double below = jd, above = jd;
+      for (int step = 0; step < 4; ++step) {
+        times.push_back(below), times.push_back(above);
+        below = std::nextafter(below, 0.0L), above = std::nextafter(above, 1e9L);
+      }
+      for (long double columns : {1e-10L, 9e-10L, 1.1e-9L, 1e-8L})
+        times.push_back(jd - columns * h / 570), times.push_back(jd + columns * h / 570);
+    }
+  return times;
+}
+
+TEST(PagePass, TimeColumnsAsExactOnAndNextToPixelBoundaries) {
+  for (int16_t magnify : {1, 10, 100, 1000}) {
+    LightcurveView view;
+    view.Magnify = magnify;
+    view.PageWidth = static_cast<int16_t>(1000 / magnify);
+    view.PageStart = 2451234;
+    const TimeColumns columns = TimeColumnsOf(view);
+    int checked = 0;
+    for (long double jd : TimesAroundBoundaries(view)) {
+      if (!OnPage(view, jd)) continue;
+      const long double t = jd - view.PageStart;
+      const bool upper = t <= HalfPageDays(view);
+      ASSERT_EQ(FastTimeColumn(view, columns, jd, t, upper), TimeColumn(view, jd, upper))
+          << "JD " << static_cast<double>(jd) << " at " << magnify;
+      ++checked;
+    }
+    EXPECT_GE(checked, 2 * 571 * 16 - 32) << magnify;  // all but the times before and after the page
+  }
+}
+
+TEST(PagePass, RowsAsExactOnAndNextToRowBoundaries) {
+  struct Scale {
+    long double top;
+    int16_t span;
+  } scales[] = {{8, 7}, {8, 3}, {-1, 6}, {10.05L, 1}, {3.4L, 3}};
+  for (const Scale& s : scales) {
+    BeginRows(s.top, s.span);
+    for (int offset = -300; offset <= 560; ++offset) {
+      const long double m = s.top + offset * static_cast<long double>(s.span) / 180;
+      long double below = m, above = m;
+      for (int step = 0; step < 4; ++step) {
+        for (long double v : {below, above})
+          ASSERT_EQ(RowOffset(v), MagnitudeRowOffset(s.top, s.span, v))
+              << "magnitude " << static_cast<double>(v) << " top " << static_cast<double>(s.top);
+        below = std::nextafter(below, -1e9L), above = std::nextafter(above, 1e9L);
+      }
+    }
+    for (long double far : {-1e6L, 1e6L, 99.0L, -99.0L, 0.0L})
+      EXPECT_EQ(RowOffset(far), MagnitudeRowOffset(s.top, s.span, far)) << static_cast<double>(far);
+  }
+}
+
+// Repeated points, estimates and fainter-than estimates on top of each
+// other, points on the panel and page edges and magnitudes far off the
+// panels: the picture a page pass leaves over a noisy one must be the one
+// PlotSymbol in list order leaves.
+struct Noise {
+  uint32_t seed = 2024;
+  uint32_t Next() { return seed = seed * 1664525u + 1013904223u; }
+};
+
+void NoisyPicture() {
+  Noise noise;
+  uint8_t* frame = platform::FrameBuffer();
+  for (int i = 0; i < platform::kFramePixels; ++i) frame[i] = static_cast<uint8_t>(noise.Next() >> 28);
+}
+
+std::vector<uint8_t> Picture() {
+  return std::vector<uint8_t>(platform::FrameBuffer(), platform::FrameBuffer() + platform::kFramePixels);
+}
+
+std::vector<plots_test::Obs> CrowdedPage() {
+  std::vector<plots_test::Obs> table;
+  Noise noise;
+  const long double magnitudes[] = {8.0L, 8.1L, 9.5L, 10.0L, 10.05L, 14.9L, 15.0L};
+  for (int i = 0; i < 20000; ++i) {
+    const uint32_t r = noise.Next();
+    const long double m = magnitudes[(r >> 8) % 7] + ((r >> 4) % 3) * 0.0125L;
+    const long double jd = 2451000 + ((r >> 12) % 10001) / 10.0L;  // many on pixel boundaries
+    table.push_back({jd, (r & 3) == 0 ? -m : m});
+  }
+  for (long double jd : {2451000.0L, 2451500.0L, 2452000.0L, 2450999.99L, 2452000.01L})
+    for (long double m : {9.0L, -9.0L, 99.0L, 40.0L, -40.0L, -1.5L}) table.push_back({jd, m});
+  return table;
+}
+
+TEST(PagePass, LightcurvePageAsDrawingEachSymbolInTurn) {
+  plots_test::DefaultSettings();
+  plots_test::LoadStore(CrowdedPage(), 2451000, 2452000);
+  Observations()[777].Selected = 1;
+  const runner::TempDir out_dir;
+  platform::headless::Options options;
+  options.out_dir = out_dir.path;
+  platform::headless::StartForTest("", options);
+  ASSERT_EQ(platform::OpenGraphics(), platform::kGraphicsOk);
+  for (int16_t magnify : {1, 10}) {
+    LightcurveView view;
+    view.Magnify = magnify;
+    view.PageWidth = static_cast<int16_t>(1000 / magnify);
+    view.PageStart = 2451000 + 3 * view.PageWidth / 2 * (magnify > 1);
+    view.ScaleTop = 8;
+    view.ScaleSpan = 7;
+    for (bool negatives : {true, false}) {
+      // The identification stands for whatever is drawn at the selected
+      // observation's place in the order: here a cross in light blue.
+      static const ObsRecord* selected = nullptr;
+      selected = nullptr;
+      auto identify = [](const LightcurveView& v, const ObsRecord& r) {
+        selected = &r;
+        const PlotPoint p = MapObservation(v, r.ObsJD, r.Magnitude);
+        for (int d = -4; d <= 4; ++d) PutPixel(static_cast<int16_t>(p.x + d), p.y, Colour::LightBlue);
+      };
+      NoisyPicture();
+      DrawLightcurvePoints(view, negatives, identify);
+      const std::vector<uint8_t> fast = Picture();
+      const bool identified = selected != nullptr;
+
+      NoisyPicture();
+      for (size_t i = 0; i < ObservationCount(); ++i) {
+        const ObsRecord& r = Observations()[i];
+        if (!OnPage(view, r.ObsJD)) continue;
+        if (r.Magnitude != NoMagnitude && (r.Magnitude >= -5 || negatives)) {
+          const PlotPoint p = MapObservation(view, r.ObsJD, r.Magnitude);
+          PlotSymbol(p.x, p.y, r.Magnitude < -5);
+        }
+        if (r.Selected == 1) identify(view, r);
+      }
+      EXPECT_EQ(identified, selected != nullptr);
+      const std::vector<uint8_t> exact = Picture();
+      int differing = 0;
+      for (size_t i = 0; i < exact.size(); ++i) differing += exact[i] != fast[i];
+      EXPECT_EQ(differing, 0) << "magnification " << magnify << (negatives ? " with" : " without") << " negatives";
+    }
+  }
+  platform::CloseGraphics();
+}
+
+TEST(PagePass, PhasePageAsDrawingEachSymbolInTurn) {
+  plots_test::DefaultSettings();
+  plots_test::LoadStore(CrowdedPage(), 2451000, 2452000);
+  const long double epoch = 2451000, period = 2.5L;  // many phases on column boundaries
+  const runner::TempDir out_dir;
+  platform::headless::Options options;
+  options.out_dir = out_dir.path;
+  platform::headless::StartForTest("", options);
+  ASSERT_EQ(platform::OpenGraphics(), platform::kGraphicsOk);
+  const long double top = 8;
+  const int16_t span = 7;
+  BeginRows(top, span);
+  std::vector<FoldedPoint> points;
+  for (size_t i = 0; i < ObservationCount(); ++i) {
+    const ObsRecord& r = Observations()[i];
+    points.push_back(FoldedPointOf(FoldPhase(r.ObsJD, epoch, period), r.Magnitude, RowOffset(PlotMagnitude(r.Magnitude))));
+  }
+  struct Case {
+    int magnification;
+    int32_t page;
+  } cases[] = {{0, 1}, {1, 5}, {1, 10}, {2, 1}, {2, 49}, {2, 100}};
+  for (const Case& c : cases) {
+    const int16_t page_count = static_cast<int16_t>(std::pow(10, c.magnification));
+    NoisyPicture();
+    DrawPhasePoints(points.data(), points.size(), c.magnification, c.page, true);
+    const std::vector<uint8_t> fast = Picture();
+    NoisyPicture();
+    int on_page = 0;
+    for (size_t i = 0; i < ObservationCount(); ++i) {
+      const ObsRecord& r = Observations()[i];
+      if (r.Magnitude == NoMagnitude) continue;
+      int16_t x = 0;
+      if (!PhaseOnPage(PhaseCycleColumn(FoldPhase(r.ObsJD, epoch, period), page_count), c.page, x)) continue;
+      PlotSymbol(x, MagnitudeRow(top, span, PlotMagnitude(r.Magnitude), kUpperTop), r.Magnitude < -5);
+      ++on_page;
+    }
+    const std::vector<uint8_t> exact = Picture();
+    EXPECT_GT(on_page, 0);
+    int differing = 0;
+    for (size_t i = 0; i < exact.size(); ++i) differing += exact[i] != fast[i];
+    EXPECT_EQ(differing, 0) << "page " << c.page << " of " << page_count;
+  }
+  platform::CloseGraphics();
+}
+
+// A phase on a page boundary is on both pages it borders, at x = 609 on the
+// one and x = 39 on the next, at every magnification; a phase just off it
+// only on one.
+TEST(PhaseColumns, PageBoundariesExactAtEveryMagnification) {
+  struct Case {
+    long double phase;
+    int16_t page_count;
+    int32_t page;
+    bool on;
+    int x;
+  } cases[] = {
+      {0, 1, 1, true, 39},          {1.0L, 1, 1, true, 609},       {0.5L, 1, 1, true, 324},
+      {0, 10, 1, true, 39},         {1.0L, 10, 10, true, 609},     {1.0L, 10, 9, false, 0},
+      {0.5L, 10, 5, true, 609},     {0.5L, 10, 6, true, 39},       {0.9L, 10, 9, true, 609},
+      {0.9L, 10, 10, true, 39},     {0, 100, 1, true, 39},         {1.0L, 100, 100, true, 609},
+      {0.5L, 100, 50, true, 609},   {0.5L, 100, 51, true, 39},     {0.99L, 100, 99, true, 609},
+      {0.99L, 100, 100, true, 39},  {1.0L - 1e-9L, 100, 100, true, 608},
+      {0.5L + 1e-9L, 100, 50, false, 0},  {0.5L + 1e-9L, 100, 51, true, 39},
+  };
+  for (const Case& c : cases) {
+    int16_t x = 0;
+    const bool on = PhaseOnPage(PhaseCycleColumn(c.phase, c.page_count), c.page, x);
+    EXPECT_EQ(on, c.on) << static_cast<double>(c.phase) << " page " << c.page << " of " << c.page_count;
+    if (on && c.on) {
+      EXPECT_EQ(x, c.x) << static_cast<double>(c.phase) << " page " << c.page << " of " << c.page_count;
+    }
+  }
+  // Every tenth and hundredth as the nearest extended value, and the phase of
+  // a time whole periods before the epoch.
+  for (int k = 1; k < 100; ++k) {
+    int16_t x = 0;
+    const long double phase = k / 100.0L;
+    EXPECT_TRUE(PhaseOnPage(PhaseCycleColumn(phase, 100), k, x) && x == 609) << k;
+    EXPECT_TRUE(PhaseOnPage(PhaseCycleColumn(phase, 100), k + 1, x) && x == 39) << k;
+  }
+  const long double before = FoldPhase(2450000.5L - 7 * 5.25L, 2450000.5L, 5.25L);
+  int16_t x = 0;
+  EXPECT_TRUE(PhaseOnPage(PhaseCycleColumn(before, 100), 100, x) && x == 609) << static_cast<double>(before);
+}
+
+}  // namespace
