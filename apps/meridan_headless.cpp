@@ -23,14 +23,6 @@ int Usage() {
   return 2;
 }
 
-bool ValidClock(const std::string& text) {
-  int y, mo, d, h, mi, s;
-  char tail;
-  return std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail) == 6 &&
-         mo >= 1 && mo <= 12 && d >= 1 && d <= 31 && h >= 0 && h <= 23 && mi >= 0 && mi <= 59 &&
-         s >= 0 && s <= 59;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -40,7 +32,8 @@ int main(int argc, char** argv) {
     const std::string arg = argv[i];
     if (arg == "--clock" && i + 1 < argc) {
       options.clock = argv[++i];
-      if (!ValidClock(options.clock)) {
+      int64_t seconds = 0;
+      if (!platform::headless::ParseClock(options.clock, seconds)) {
         std::cerr << "meridan-headless: --clock wants YYYY-MM-DDTHH:MM:SS, not " << options.clock << '\n';
         return 2;
       }

@@ -7,6 +7,7 @@
 #include "output/capture.h"
 #include "plots/lightcurve.h"
 #include "plots/oc_diagram.h"
+#include "plots/period_setup.h"
 #include "plots/phase_plot.h"
 #include "plots/plot_frame.h"
 #include "shell/about_screen.h"
@@ -25,6 +26,8 @@ void InstallScreens() {
   Screens.Lightcurve = LightcurveScreen;
   Screens.PhasePlot = PhasePlotScreen;
   Screens.OcDiagram = OcDiagramScreen;
+  Screens.Pdm = PdmScreen;
+  Screens.Dft = DftScreen;
   Screens.ReleaseStore = ReleaseStore;
   Capture.Print = PrintScreen;
   Capture.SavePcx = SavePcxScreen;

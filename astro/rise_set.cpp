@@ -63,6 +63,19 @@ std::string ClockText(long double event_jd, long double zone_hours) {
   return text.size() > 7 ? text.substr(7) : text;
 }
 
+// The event hour angle at `noon` of a body whose place the two functions give.
+HourAngle BodyEvent(long double (*alpha)(long double), long double (*delta)(long double),
+                    long double altitude_sine, long double latitude_rad, long double longitude_rad,
+                    long double noon) {
+  return EventHourAngle(alpha(noon), delta(noon), altitude_sine, latitude_rad, longitude_rad, noon);
+}
+
+// "Sun always visible today" or "... never visible today" for a body that
+// does not cross the horizon.
+std::string NotCrossingText(const std::string& body, const HourAngle& event) {
+  return body + (event.always_up ? " always visible today" : " never visible today");
+}
+
 }  // namespace
 
 // Given: a JD. Returned: the mean sidereal time at Greenwich (polynomial in
@@ -78,9 +91,9 @@ long double NoonBefore(long double jd) { return Frac(jd) > 0.5L ? Int(jd + 0.5L)
 std::string MoonRiseSetText(long double latitude_rad, long double longitude_rad, long double zone_hours,
                             long double jd) {
   const long double noon = NoonBefore(jd);
-  const HourAngle event = EventHourAngle(MoonRightAscension(noon), MoonDeclination(noon), kMoonAltitudeSine,
-                                         latitude_rad, longitude_rad, noon);
-  if (!event.crosses) return event.always_up ? "Moon always visible today" : "Moon never visible today";
+  const HourAngle event = BodyEvent(MoonRightAscension, MoonDeclination, kMoonAltitudeSine, latitude_rad,
+                                    longitude_rad, noon);
+  if (!event.crosses) return NotCrossingText("Moon", event);
   long double rise = (event.transit - event.h0) / kTwoPi;
   long double set = (event.transit + event.h0) / kTwoPi;
   // The Moon moves east by one turn a sidereal month.
@@ -92,9 +105,9 @@ std::string MoonRiseSetText(long double latitude_rad, long double longitude_rad,
 std::string SunRiseSetText(long double latitude_rad, long double longitude_rad, long double zone_hours,
                            long double jd) {
   const long double noon = NoonBefore(jd);
-  const HourAngle event = EventHourAngle(SunRightAscension(noon), SunDeclination(noon), kSunAltitudeSine,
-                                         latitude_rad, longitude_rad, noon);
-  if (!event.crosses) return event.always_up ? "Sun always visible today" : "Sun never visible today";
+  const HourAngle event =
+      BodyEvent(SunRightAscension, SunDeclination, kSunAltitudeSine, latitude_rad, longitude_rad, noon);
+  if (!event.crosses) return NotCrossingText("Sun", event);
   const long double rise = (event.transit - event.h0) / kTwoPi;
   const long double set = rise + 2 * event.h0 / kTwoPi;
   return "rise " + ClockText(noon + rise, zone_hours) + "  set " + ClockText(noon + set, zone_hours);

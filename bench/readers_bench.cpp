@@ -4,19 +4,29 @@
 //  - files in which every line or record matches (observations per second),
 //  - each with the progress rows shown and with them turned off, to see what
 //    the bar and counts line written every ten lines cost.
+// Then, outside the benchmark loop: the scan of the 1 % file against
+// `grep -c` on the same file in the same run (medians of alternating runs),
+// and the peak memory of the store (growth of the peak resident size over
+// 48 bytes an observation) at several counts, each in a fresh child process.
 // Files are generated once into a temporary directory and removed at exit.
 #include <benchmark/benchmark.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "observations/dbf_reader.h"
 #include "observations/raw_reader.h"
-#include "observations/reader_common.h"
+#include "observations/scanner.h"
 #include "observations/star_query.h"
 #include "observations/store.h"
 #include "observations/txt_reader.h"
@@ -145,14 +155,118 @@ BENCHMARK(BM_TxtAllMatch)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRea
 BENCHMARK(BM_RawAllMatch)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DbfAllMatch)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+double Seconds(const std::function<void()>& run) {
+  const auto start = std::chrono::steady_clock::now();
+  run();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// The reader's scan of the 1 % file (progress rows shown, as in the program)
+// against grep -c of the star's lines in both name forms and of one fixed
+// word, alternating, 9 runs each.
+void CompareWithGrep() {
+  const std::string file = files.scan_txt;
+  // Not to /dev/null: GNU grep stops at the first match when it sees that.
+  const std::string out = (files.dir / "grep.out").string();
+  const std::string both = "grep -c -e CYGSS -e 'SS CYG' " + file + " >" + out;
+  const std::string word = "grep -c CYGSS " + file + " >" + out;
+  std::vector<double> scan, grep_both, grep_word;
+  int64_t accepted = 0;
+  for (int run = 0; run < 9; ++run) {
+    scan.push_back(Seconds([&] { Read(ReadTxtFile, file, accepted); }));
+    grep_both.push_back(Seconds([&] { (void)!std::system(both.c_str()); }));
+    grep_word.push_back(Seconds([&] { (void)!std::system(word.c_str()); }));
+  }
+  const double s = Median(scan), b = Median(grep_both), w = Median(grep_word);
+  std::printf("\nScan of %.0f MB for one star (1 %% of the lines), medians of 9 alternating runs:\n",
+              static_cast<double>(files.scan_bytes) / 1e6);
+  std::printf("  TXT reader                     %7.1f ms\n", s * 1e3);
+  std::printf("  grep -c -e CYGSS -e 'SS CYG'   %7.1f ms   reader / grep = %.2f\n", b * 1e3, s / b);
+  std::printf("  grep -c CYGSS                  %7.1f ms   reader / grep = %.2f\n", w * 1e3, s / w);
+}
+
+uint64_t StatusKilobytes(const char* key) {
+  std::ifstream status("/proc/self/status");
+  std::string name;
+  uint64_t kilobytes = 0;
+  while (status >> name) {
+    if (name == key && status >> kilobytes) return kilobytes;
+    status.ignore(4096, '\n');
+  }
+  return 0;
+}
+
+// In a child process: the growth of the peak resident size while `fill`
+// runs, in kB, through a pipe; 0 when it could not be measured.
+uint64_t PeakGrowthKilobytes(const std::function<void()>& fill) {
+  int channel[2];
+  if (::pipe(channel) != 0) return 0;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ReleaseStore();
+    std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
+    const uint64_t before = StatusKilobytes("VmRSS:");
+    fill();
+    const uint64_t growth = StatusKilobytes("VmHWM:") - before;
+    (void)!::write(channel[1], &growth, sizeof growth);
+    std::_Exit(0);
+  }
+  ::close(channel[1]);
+  uint64_t growth = 0;
+  if (::read(channel[0], &growth, sizeof growth) != sizeof growth) growth = 0;
+  ::close(channel[0]);
+  ::waitpid(child, nullptr, 0);
+  return growth;
+}
+
+void FillStore(int64_t count) {
+  ResetStore();
+  BeginList();
+  for (int64_t i = 0; i < count && !StoreMemoryShort(); ++i) {
+    Spare().ObsJD = 2450000 + static_cast<long double>(i) / 100;
+    AcceptObservation("ABC", ' ', 8 + static_cast<long double>(i % 60) / 10);
+  }
+  CloseList();
+}
+
+void ReportPeaks() {
+  std::printf("\nPeak memory of the store (growth of the peak resident size, fresh process):\n");
+  const auto report = [](const char* what, int64_t count, uint64_t kilobytes) {
+    const double data = static_cast<double>(count) * sizeof(ObsRecord);
+    std::printf("  %-34s %10lld obs  peak %9.1f MB  data %9.1f MB  peak / data = %.3f\n", what,
+                static_cast<long long>(count), kilobytes * 1024.0 / 1e6, data / 1e6,
+                kilobytes * 1024.0 / data);
+  };
+  for (const int64_t count : {int64_t{100000}, int64_t{1048575}, int64_t{1048576},
+                              int64_t{1000000}, int64_t{10000000}})
+    report("store filled directly", count, PeakGrowthKilobytes([count] { FillStore(count); }));
+  int64_t accepted = 0;
+  report("TXT reading of 1,000,000 lines", kMatchingLines,
+         PeakGrowthKilobytes([&accepted] { Read(ReadTxtFile, files.all_txt, accepted); }));
+  report("DBF reading of 1,000,000 records", kMatchingLines,
+         PeakGrowthKilobytes([&accepted] { Read(ReadDbfFile, files.all_dbf, accepted); }));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // With a --benchmark_filter only the chosen benchmarks run (for profiling).
+  bool extras = true;
+  for (int i = 1; i < argc; ++i) extras = extras && std::string(argv[i]).rfind("--benchmark_filter", 0) != 0;
   benchmark::Initialize(&argc, argv);
   platform::headless::StartForTest("");
   MakeFiles();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  if (extras) {
+    CompareWithGrep();
+    ReportPeaks();
+  }
   std::error_code ignored;
   std::filesystem::remove_all(files.dir, ignored);
   return 0;

@@ -8,6 +8,7 @@
 #include "core/number_text.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -202,9 +203,51 @@ std::string ExpText(long double value) {
   return text;
 }
 
+// Powers of ten up to 10^27, all exact in 80 bits (5^27 < 2^64).
+constexpr std::array<long double, 28> kExactPowersOfTen = [] {
+  std::array<long double, 28> powers = {};
+  long double power = 1;
+  for (long double& entry : powers) {
+    entry = power;
+    power *= 10;
+  }
+  return powers;
+}();
+
+// A plain decimal ([sign] digits [. digits], checked by IsRealNotation) of
+// at most 19 significant digits and 27 decimals, read without strtold: the
+// digits as an integer and the power of ten are both exact, so the one
+// division gives the nearest extended value, as strtold does. False for
+// anything else (an exponent, more digits), which strtold then reads.
+bool ParsePlainDecimal(std::string_view text, long double& value) {
+  size_t k = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (!text.empty() && (text[0] == '-' || text[0] == '+')) k = 1;
+  uint64_t digits = 0;
+  int significant = 0, decimals = 0;
+  bool point = false;
+  for (; k < text.size(); ++k) {
+    const char c = text[k];
+    if (c == '.') {
+      point = true;
+      continue;
+    }
+    if (!IsDigit(c)) return false;
+    if (point) ++decimals;
+    if (digits == 0 && c == '0') continue;  // a leading zero
+    if (++significant > 19) return false;
+    digits = digits * 10 + static_cast<uint64_t>(c - '0');
+  }
+  if (decimals >= static_cast<int>(kExactPowersOfTen.size())) return false;
+  const long double magnitude = static_cast<long double>(digits) / kExactPowersOfTen[decimals];
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
 bool ParseReal(std::string_view text, long double& value) {
   text = SkipBlanks(text);
   if (!IsRealNotation(text)) return false;
+  if (ParsePlainDecimal(text, value)) return true;
   char small[128];
   std::string big;
   const char* start = small;
@@ -251,12 +294,17 @@ int32_t Trunc(long double x) {
   if (std::isnan(x)) return 0;
   if (x >= 2147483647.0L) return std::numeric_limits<int32_t>::max();
   if (x <= -2147483648.0L) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(x);
+  // Converted through double, which needs no switch of the x87 rounding
+  // mode (a direct conversion costs two control-word loads); rounding to
+  // double can land one past the integer part, which the exact comparison
+  // mends.
+  int32_t whole = static_cast<int32_t>(static_cast<double>(x));
+  if (x >= 0 && static_cast<long double>(whole) > x) --whole;
+  if (x < 0 && static_cast<long double>(whole) < x) ++whole;
+  return whole;
 }
 
-long double Int(long double x) { return std::trunc(x); }
-
-long double Frac(long double x) { return x - std::trunc(x); }
+long double Frac(long double x) { return x - Int(x); }
 
 int64_t RoundHalfEven(long double x) {
   if (std::isnan(x)) return 0;

@@ -1,6 +1,7 @@
 // The text forms of numbers used on every screen and in every file the
 // program writes, and the one rule for reading a number from text.
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -32,7 +33,22 @@ bool ParseLeadingReal(std::string_view text, long double& value, std::string_vie
 // The arithmetic notation of the program: Trunc is the integer part toward
 // zero as a signed integer, Int the same held as a real, Frac = x - Int(x).
 int32_t Trunc(long double x);
-long double Int(long double x);
+inline long double Int(long double x) {
+  // Rounded to a whole number by adding and taking away 2^63, where an
+  // 80-bit real has no fraction bits left, then moved toward zero: no switch
+  // of the x87 rounding mode is needed (std::trunc switches it twice).
+  constexpr long double kNoFraction = 0x1p63L;
+  if (!(std::fabs(x) < kNoFraction)) return x;  // whole already, or not a number
+  long double whole;
+  if (x >= 0) {
+    whole = (x + kNoFraction) - kNoFraction;
+    if (whole > x) whole -= 1;
+  } else {
+    whole = (x - kNoFraction) + kNoFraction;
+    if (whole < x) whole += 1;
+  }
+  return std::copysign(whole, x);  // -0.5 gives -0, as trunc does
+}
 long double Frac(long double x);
 // Nearest integer, halves to the even neighbour.
 int64_t RoundHalfEven(long double x);

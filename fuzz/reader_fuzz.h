@@ -1,52 +1,66 @@
-// The body of the three reader fuzz targets: the input's first byte picks a
-// star name and interval, the rest becomes the file the reader reads.
+// The body of the three parser fuzz targets: the input's first byte picks a
+// star name and interval, the rest is split into lines or records as the
+// scanner splits them and given to the parser; what it accepts goes into
+// the store.
 #pragma once
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
+#include <cstring>
 #include <string>
+#include <string_view>
 
-#include "observations/star_query.h"
+#include "observations/observation_fields.h"
 #include "observations/store.h"
-#include "platform/headless.h"
 
 namespace fuzz {
 
-inline const std::string& InputFile() {
-  static const std::string name = "/tmp/meridan-fuzz-" + std::to_string(::getpid()) + ".dat";
-  return name;
+struct Input {
+  ObservationQuery query;
+  std::string_view bytes;
+};
+
+inline Input Choose(const uint8_t* data, size_t size) {
+  static const char* const kStars[] = {"SS CYG", "NV CYG 1975", "DEL CEP", "CYG", "", "X"};
+  const uint8_t choice = size > 0 ? data[0] : 0;
+  const bool narrow = (choice & 0x80) != 0;
+  Input input;
+  input.query.StarName = kStars[choice % (sizeof kStars / sizeof kStars[0])];
+  input.query.JDStart = narrow ? 2450000 : -1e30L;
+  input.query.JDEnd = narrow ? 2450001 : 1e30L;
+  if (size > 0) input.bytes = std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1);
+  return input;
 }
 
-inline int RunReader(void (*reader)(), const uint8_t* data, size_t size) {
-  static bool started = false;
-  if (!started) {
-    platform::headless::StartForTest("");
-    started = true;
-  }
-  static const char* const kStars[] = {"SS CYG", "NOVA CYG 1975", "DEL CEP", "CYG", "", "X"};
-  const uint8_t choice = size > 0 ? data[0] : 0;
-  if (size > 0) {
-    ++data;
-    --size;
-  }
-  std::FILE* file = std::fopen(InputFile().c_str(), "wb");
-  if (file == nullptr) return 0;
-  if (size > 0) std::fwrite(data, 1, size, file);
-  std::fclose(file);
+// Accepts what the parser read, checking what every parser promises.
+inline void Accept(const ObservationQuery& query, const ObservationFields& fields) {
+  if (std::strlen(fields.Observer) > kObserverChars) __builtin_trap();
+  if (!query.Contains(fields.ObsJD)) __builtin_trap();
+  Spare().ObsJD = fields.ObsJD;
+  AcceptObservation(fields.Observer, fields.Mark, fields.Magnitude);
+}
 
-  StarQuery.CurrentDataFile = InputFile();
-  StarQuery.StarName = kStars[choice % (sizeof kStars / sizeof kStars[0])];
-  const bool narrow = (choice & 0x80) != 0;
-  StarQuery.JDStart = narrow ? 2450000 : -1e30L;
-  StarQuery.JDEnd = narrow ? 2450001 : 1e30L;
+// The lines of the text up to a 1Ah mark, without CR LF, cut to max_line.
+template <class Parse>
+void EachLine(std::string_view text, size_t max_line, Parse&& parse) {
+  text = text.substr(0, text.find('\x1A'));
+  while (!text.empty()) {
+    const size_t lf = text.find('\n');
+    std::string_view line = text.substr(0, lf);
+    text = lf == std::string_view::npos ? std::string_view() : text.substr(lf + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    parse(line.substr(0, max_line));
+  }
+}
+
+inline void StartStore() {
   ResetStore();
-  reader();
-  // The list must hold exactly the accepted observations.
+  BeginList();
+}
+
+// The list must hold exactly the accepted observations.
+inline void CheckStore() {
+  CloseList();
   if (ObservationCount() != static_cast<size_t>(ObsList.MatchCount)) __builtin_trap();
-  if (StarQuery.StarName != kStars[choice % (sizeof kStars / sizeof kStars[0])]) __builtin_trap();
-  return 0;
 }
 
 }  // namespace fuzz

@@ -1,30 +1,49 @@
-// The observation store: one contiguous vector of records whose last element
-// is the spare record. Accepting an observation fills the spare, updates the
-// counts, extremes and sums, and appends a new spare.
+// The observation store: one contiguous block of records that grows without
+// copying, the spare record after the accepted ones. Accepting an
+// observation fills the spare, updates the counts, extremes and sums, and
+// starts a new spare.
 #include "observations/store.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "platform/host.h"
+#include "platform/memory_block.h"
 #include "shell/program_state.h"
 
 ObsListState ObsList = {};
 
 namespace {
 
-constexpr size_t kFirstCapacity = 4096;
-
 static struct {
+  platform::MemoryBlock block;
+  size_t count = 0;                     // accepted observations; the spare is records[count]
+  ObsRecord fallback_spare;             // the spare while the block could not be obtained
   uint64_t (*memory_probe)() = nullptr;
-  size_t capacity_checked = 0;  // capacity for which growth was found affordable
 } state = {};
+
+ObsRecord* Records() {
+  return state.block.data != nullptr ? static_cast<ObsRecord*>(state.block.data)
+                                     : &state.fallback_spare;
+}
+
+size_t Capacity() { return state.block.bytes / sizeof(ObsRecord); }
 
 uint64_t AvailableMemory() {
   return state.memory_probe != nullptr ? state.memory_probe() : platform::AvailableMemoryBytes();
 }
 
-// The statistics' start values and a list of only the spare record.
+// Grows the block by one step when the host can spare it and the reserve.
+// The first step is taken without asking, as any screen takes its buffers.
+bool Grow() {
+  const uint64_t step = std::max<uint64_t>(kGrowthBytes, state.block.bytes / 8);
+  if (state.block.bytes > 0 && AvailableMemory() < step + kMemoryReserveBytes) return false;
+  return platform::GrowMemoryBlock(state.block, state.block.bytes + step);
+}
+
+// Room for the spare record after `count` observations.
+bool RoomForSpare(size_t count) { return count < Capacity() || (Grow() && count < Capacity()); }
+
 void StartValues() {
   ObsList.MatchCount = 0;
   ObsList.NumericCount = 0;
@@ -39,12 +58,13 @@ void StartValues() {
 
 }  // namespace
 
+size_t ObservationCount() { return state.count; }
+ObsRecord* Observations() { return Records(); }
+
 void ResetStore() {
-  // Give back everything the last reading obtained, then start a valid empty
-  // list, so the traversals see no observation even if no reader runs.
-  std::vector<ObsRecord>().swap(ObsList.records);
-  ObsList.records.emplace_back();
-  state.capacity_checked = 0;
+  // Give back everything the last reading obtained; the list is then only
+  // the spare record, so traversals see no observation even if no reader runs.
+  ReleaseStore();
   Flags.HaveObservations = false;
   Flags.HaveMagnitudes = false;
   Flags.AnalysisInMemory = false;
@@ -53,26 +73,24 @@ void ResetStore() {
 }
 
 void BeginList() {
-  ObsList.records.clear();
-  if (ObsList.records.capacity() < kFirstCapacity) ObsList.records.reserve(kFirstCapacity);
-  ObsList.records.emplace_back();
+  state.count = 0;
+  RoomForSpare(0);
+  Spare() = ObsRecord{};
 }
 
-ObsRecord& Spare() {
-  if (ObsList.records.empty()) ObsList.records.emplace_back();
-  return ObsList.records.back();
-}
+ObsRecord& Spare() { return Records()[state.count]; }
 
 void AcceptObservation(std::string_view observer, char mark, long double magnitude) {
+  if (!RoomForSpare(state.count + 1)) return;
   ObsRecord& record = Spare();
   ++ObsList.MatchCount;
   Flags.HaveObservations = true;
 
-  const size_t observer_length = std::min(observer.size(), sizeof record.Observer - 1);
+  const size_t observer_length = std::min(observer.size(), kObserverChars);
   if (observer_length > 0) std::memcpy(record.Observer, observer.data(), observer_length);
   record.Observer[observer_length] = '\0';
   record.Mark = mark;
-  record.Selected = ObsList.records.size() == 1 ? 1 : 0;  // the Head starts selected
+  record.Selected = state.count == 0 ? 1 : 0;  // the Head starts selected
   record.Magnitude = magnitude;
 
   if (magnitude != NoMagnitude) {
@@ -89,35 +107,22 @@ void AcceptObservation(std::string_view observer, char mark, long double magnitu
   if (record.ObsJD > ObsList.LatestJD) ObsList.LatestJD = record.ObsJD;
   if (record.ObsJD < ObsList.EarliestJD) ObsList.EarliestJD = record.ObsJD;
 
-  ObsList.records.emplace_back();  // the new spare; `record` is invalid from here
+  ++state.count;
+  Spare() = ObsRecord{};
 }
 
 void CloseList() {
-  // The spare at the end already is the Tail; make sure there is one.
-  if (ObsList.records.empty()) ObsList.records.emplace_back();
+  // The spare after the last observation already is the Tail.
 }
 
 void ReleaseStore() {
-  std::vector<ObsRecord>().swap(ObsList.records);
-  state.capacity_checked = 0;
+  platform::ReleaseMemoryBlock(state.block);
+  state.count = 0;
+  state.fallback_spare = ObsRecord{};
 }
 
-bool StoreMemoryShort() {
-  const std::vector<ObsRecord>& records = ObsList.records;
-  if (records.size() < records.capacity()) return false;  // the next spare fits
-  if (state.capacity_checked == records.capacity()) return false;
-  const uint64_t grown_bytes =
-      static_cast<uint64_t>(std::max(records.capacity() * 2, kFirstCapacity)) * sizeof(ObsRecord);
-  const uint64_t available = AvailableMemory();
-  // 0 means the host does not say; then the reading is not stopped.
-  if (available != 0 && available < grown_bytes + kMemoryReserveBytes) return true;
-  state.capacity_checked = records.capacity();
-  return false;
-}
+bool StoreMemoryShort() { return !RoomForSpare(state.count + 1); }
 
-void SetAvailableMemoryProbe(uint64_t (*probe)()) {
-  state.memory_probe = probe;
-  state.capacity_checked = 0;
-}
+void SetAvailableMemoryProbe(uint64_t (*probe)()) { state.memory_probe = probe; }
 
-static_assert(sizeof(ObsRecord) <= 64, "an observation must fit in 64 bytes");
+static_assert(sizeof(ObsRecord) == 48, "an observation takes 48 bytes");

@@ -1,28 +1,27 @@
 // The observation store: the observations of one star accepted by the last
 // reading, in file order, with the counts, extremes and sums the readers
-// gather. Records live in one contiguous vector; the last element is the
-// spare record (the list's Tail), which holds no observation.
+// gather. Records lie in one contiguous block whose last used element is
+// the spare record (the list's Tail), which holds no observation.
 #pragma once
+#include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
-#include <vector>
 
 constexpr long double NoMagnitude = 99.0L;
+constexpr size_t kObserverChars = 10;
 
 struct ObsRecord {
   long double ObsJD = 0;
   long double Magnitude = 0;
-  char Observer[11] = {};  // at most 10 characters, NUL-terminated
+  char Observer[kObserverChars + 1] = {};  // NUL-terminated
   char Mark = ' ';
   uint8_t Selected = 0;
 };
 
 struct ObsListState {
-  std::vector<ObsRecord> records;  // observations, then the spare record
-  int32_t MatchCount = 0;
-  int32_t NumericCount = 0;
-  int32_t ScanCount = 0;
+  int64_t MatchCount = 0;
+  int64_t NumericCount = 0;
+  int64_t ScanCount = 0;
   long double EarliestJD = 10000000.0L;
   long double LatestJD = 0;
   long double Brightest = 1000;
@@ -42,21 +41,27 @@ void ResetStore();
 void BeginList();
 // The spare record, for the reader to fill before accepting it.
 ObsRecord& Spare();
-// Accepts the spare record (ObsJD already written) with its fields.
+// Accepts the spare record (ObsJD already written) with its fields; a new
+// spare follows it. When the store cannot grow for that spare (only when
+// StoreMemoryShort was not asked first), the record stays the spare and is
+// not accepted.
 void AcceptObservation(std::string_view observer, char mark, long double magnitude);
 void CloseList();
 void ReleaseStore();
 
-// The memory check the readers make after every line or record: true when
-// accepting one more observation would need more memory than the host can
-// spare (the store grows its vector by doubling and keeps kMemoryReserveBytes
-// of the host's available memory free). Cheap: the host is asked only when
-// the vector is full, once per capacity.
+// The memory check a reader makes after each accepted observation: true
+// when the store cannot take one more, because the host (its available
+// memory, the process's address-space and data limits, its cgroup's limit)
+// cannot spare the next growth and kMemoryReserveBytes besides, or because
+// the growth failed. When it returns false, the next acceptance needs no
+// memory. The block grows by an eighth (at least kGrowthBytes) without
+// copying, so the store takes little more than its records at any count.
 constexpr uint64_t kMemoryReserveBytes = 64ull << 20;
+constexpr uint64_t kGrowthBytes = 1ull << 20;
 bool StoreMemoryShort();
-// Replaces the host's available-memory report (tests); nullptr restores it.
+// Replaces the host's memory report (tests); nullptr restores it.
 void SetAvailableMemoryProbe(uint64_t (*probe)());
 
-// The observations in list order (without the spare record).
-inline size_t ObservationCount() { return ObsList.records.empty() ? 0 : ObsList.records.size() - 1; }
-inline ObsRecord* Observations() { return ObsList.records.data(); }
+// The observations in list order; the spare record follows the last one.
+size_t ObservationCount();
+ObsRecord* Observations();

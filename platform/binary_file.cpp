@@ -16,7 +16,10 @@ namespace {
 
 int OpenFlags(FileMode mode) {
   switch (mode) {
-    case FileMode::Read: return O_RDONLY | O_CLOEXEC;
+    // Not blocking: opening a named pipe then returns at once (and is refused
+    // as no regular file) instead of waiting for a writer; reads of regular
+    // files are not affected.
+    case FileMode::Read: return O_RDONLY | O_CLOEXEC | O_NONBLOCK;
     case FileMode::Create: return O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
     case FileMode::Append: return O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC;
     case FileMode::Replace: return O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;

@@ -1,6 +1,7 @@
 // The headless back end: the whole program on a virtual clock, driven by a
 // key script, with screen dumps. See the README for the script language.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include "platform/program.h"
@@ -11,6 +12,10 @@ struct Options {
   std::string clock = "2000-01-01T12:00:00";  // local time at start
   std::string out_dir = ".";                  // where dumps and tones.log go
 };
+
+// Reads a --clock text, YYYY-MM-DDTHH:MM:SS, as seconds from 1970-01-01
+// 00:00:00 of a proleptic Gregorian calendar; false when it is not one.
+bool ParseClock(const std::string& text, int64_t& seconds);
 
 // Parses a script; returns an empty string or a message naming the first bad line.
 std::string CheckScript(std::string_view script);

@@ -61,17 +61,6 @@ void CivilFromDays(int64_t z, int& y, int& m, int& d) {
   y = static_cast<int>(yoe + era * 400 + (m <= 2));
 }
 
-bool ParseClock(const std::string& text, int64_t& seconds) {
-  int y, mo, d, h, mi, s;
-  char tail;
-  if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6)
-    return false;
-  if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59 || h < 0 || mi < 0 || s < 0)
-    return false;
-  seconds = DaysFromCivil(y, mo, d) * 86400 + h * 3600 + mi * 60 + s;
-  return true;
-}
-
 DateTime VirtualNow() {
   const int64_t total_us = runner.start_seconds * 1000000 + runner.elapsed_us;
   int64_t seconds = total_us / 1000000;
@@ -171,12 +160,24 @@ void ResetState(const headless::Options& options, std::vector<headless::Directiv
   runner.tone_hz = 0;
   runner.out_dir = options.out_dir;
   runner.script.assign(directives.begin(), directives.end());
-  if (!ParseClock(options.clock, runner.start_seconds)) ParseClock("2000-01-01T12:00:00", runner.start_seconds);
+  if (!headless::ParseClock(options.clock, runner.start_seconds))
+    headless::ParseClock("2000-01-01T12:00:00", runner.start_seconds);
   ClearKeys();
   ResetTextScreen();
 }
 
 }  // namespace
+
+bool headless::ParseClock(const std::string& text, int64_t& seconds) {
+  int y, mo, d, h, mi, s;
+  char tail;
+  if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6)
+    return false;
+  if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59 || h < 0 || mi < 0 || s < 0)
+    return false;
+  seconds = DaysFromCivil(y, mo, d) * 86400 + h * 3600 + mi * 60 + s;
+  return true;
+}
 
 namespace backend {
 

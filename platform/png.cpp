@@ -8,8 +8,8 @@
 #include <array>
 #include <cstdio>
 
-#include "platform/font.h"
 #include "platform/graphics.h"
+#include "platform/sdl_view.h"
 #include "platform/text_screen.h"
 
 namespace platform {
@@ -133,21 +133,9 @@ bool WritePalettePng(const std::string& path, const uint8_t* pixels, int width, 
 }
 
 std::vector<uint8_t> RenderTextScreen(bool show_cursor) {
-  constexpr int kWidth = kTextColumns * 8, kGlyphRows = 16;
-  std::vector<uint8_t> image(static_cast<size_t>(kWidth) * kTextRows * kGlyphRows);
-  for (int row = 1; row <= kTextRows; ++row)
-    for (int column = 1; column <= kTextColumns; ++column) {
-      Cell cell = CellAt(column, row);
-      uint8_t foreground = cell.attr & 0x0F, background = (cell.attr >> 4) & 0x07;
-      const uint8_t* glyph = TextGlyph(cell.ch);
-      bool cursor_here = show_cursor && column == CursorColumn() && row == CursorRow();
-      for (int y = 0; y < kGlyphRows; ++y) {
-        uint8_t bits = glyph[y];
-        if (cursor_here && y >= 14) bits = 0xFF;  // the cursor: an underline in the text colour
-        uint8_t* out = &image[(static_cast<size_t>(row - 1) * kGlyphRows + y) * kWidth + (column - 1) * 8];
-        for (int x = 0; x < 8; ++x) out[x] = (bits & (0x80 >> x)) ? foreground : background;
-      }
-    }
+  // The window's drawing of the text screen, with blinking text shown.
+  std::vector<uint8_t> image(static_cast<size_t>(sdl::kTextPixelsWide) * sdl::kTextPixelsHigh);
+  sdl::RenderTextFrame(image.data(), true, show_cursor);
   return image;
 }
 

@@ -76,7 +76,7 @@ bool OpenTextFile(TextFile& file, std::string_view name) {
   }
   int fd;
   do {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);  // a pipe must not block
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
     file.io_error = errno;

@@ -42,5 +42,5 @@ bool SaveConfigFrom(const ConfigRecord& config);
 // The seven lines of the file, each ended by CR LF.
 std::string ConfigFileText(const ConfigRecord& config);
 
-void StartupSettings();  // start sequence, step 6
+void StartupSettings();  // at start-up: MERIDAN.CFG into ProgramConfig, or the defaults without it
 void SettingsLine();     // the main menu's settings line (or missing-file notice)

@@ -2,9 +2,7 @@
 // with its ticking clock and key dispatch, and the shutdown sequence.
 #include "shell/main_program.h"
 
-#include <cmath>
 
-#include "astro/calendar.h"
 #include "core/ascii.h"
 #include "core/constants.h"
 #include "core/number_text.h"
@@ -16,6 +14,7 @@
 #include "shell/config.h"
 #include "shell/console.h"
 #include "shell/detect.h"
+#include "shell/menu_screen.h"
 #include "shell/program_state.h"
 #include "shell/xms.h"
 
@@ -27,6 +26,19 @@ constexpr const char* kTemporaryFiles[] = {kTimingsFileName, kDftFileName, kPdmF
                                            kSwapFileName};
 constexpr const char* kPictureName = "MERI-ECL.PCX";
 constexpr uint8_t kDoubleLine = 205;
+
+constexpr MenuItem kMainMenu[] = {
+    {3, 4, "F1 ", "- About Meridan."},
+    {43, 4, "F2 ", "- Read observations from disk."},
+    {3, 6, "F3 ", "- Display observed lightcurve."},
+    {43, 6, "F4 ", "- Phase Plot (and Mean Lightcurve)."},
+    {3, 8, "F5 ", "- O-C diagram."},
+    {43, 8, "F6 ", "- PDM period analysis."},
+    {3, 10, "F7 ", "- DFT period analysis."},
+    {3, 12, "F9 ", "- Toolbox menu."},
+    {43, 12, "F10 ", "- Configure Meridan."},
+    {3, 21, "ALT-X ", "- exit Meridan."},
+};
 
 void StartUp(bool& settings_loaded) {
   platform::TextColor(Colour::Black);
@@ -53,16 +65,7 @@ void DrawMenu() {
   platform::Write(TitleText.Title + " " + TitleText.Second);
   platform::GotoXY(23, 2);
   platform::Write("**  Main Menu  **");
-  MenuEntry(3, 4, "F1 ", "- About Meridan.");
-  MenuEntry(43, 4, "F2 ", "- Read observations from disk.");
-  MenuEntry(3, 6, "F3 ", "- Display observed lightcurve.");
-  MenuEntry(43, 6, "F4 ", "- Phase Plot (and Mean Lightcurve).");
-  MenuEntry(3, 8, "F5 ", "- O-C diagram.");
-  MenuEntry(43, 8, "F6 ", "- PDM period analysis.");
-  MenuEntry(3, 10, "F7 ", "- DFT period analysis.");
-  MenuEntry(3, 12, "F9 ", "- Toolbox menu.");
-  MenuEntry(43, 12, "F10 ", "- Configure Meridan.");
-  MenuEntry(3, 21, "ALT-X ", "- exit Meridan.");
+  MenuEntries(kMainMenu);
   platform::GotoXY(1, 22);
   platform::TextColor(Colour::Black);
   platform::Write(std::string(80, static_cast<char>(kDoubleLine)));
@@ -72,34 +75,6 @@ void DrawMenu() {
 }
 
 }  // namespace
-
-void MenuEntry(int column, int row, const char* key, const char* description) {
-  platform::GotoXY(column, row);
-  platform::TextColor(Colour::White);
-  platform::Write(key);
-  platform::TextColor(Colour::Black);
-  platform::Write(description);
-}
-
-long double DrawClockLine(int row, long double zone, const platform::DateTime& now) {
-  const long double jd =
-      CalendarToJD(now.year, now.month, now.day, now.hour, now.minute, now.second, zone);
-  platform::GotoXY(3, row);
-  platform::TextColor(Colour::Blue);
-  platform::ClrEol();
-  platform::Write("Local time ");
-  platform::Write(zone >= 0 ? "(UT + " + RealText(zone, 3, 1) : "(UT - " + RealText(std::fabs(zone), 3, 1));
-  platform::Write(" hours) is  ");
-  platform::TextColor(Colour::White);
-  const char* month = (now.month >= 1 && now.month <= 12) ? MonthNames[now.month] : "???";
-  platform::Write(IntText(now.year, 4) + " " + month + " " + TwoDigitText(now.day) + "  " +
-                  TwoDigitText(now.hour) + ":" + TwoDigitText(now.minute) + ":" + TwoDigitText(now.second));
-  platform::TextColor(Colour::Blue);
-  platform::Write("    JD ");
-  platform::TextColor(Colour::White);
-  platform::Write(RealText(jd, 12, 4));
-  return jd;
-}
 
 namespace {
 

@@ -5,7 +5,6 @@
 #pragma once
 #include <string>
 
-#include "platform/clock.h"
 
 struct ProgramScreens {
   void (*About)() = nullptr;                          // F1
@@ -29,9 +28,3 @@ extern ProgramScreens Screens;
 
 // The whole program: start-up, main loop, shutdown. Returns the exit code.
 int MeridanProgram();
-
-// The clock line of the main menu and the toolbox at (3, row): local date
-// and time with its zone and the current JD, which it returns.
-long double DrawClockLine(int row, long double zone, const platform::DateTime& now);
-// One entry of a menu screen: the key in white, its description in black.
-void MenuEntry(int column, int row, const char* key, const char* description);

@@ -74,7 +74,10 @@ void DrawDetection() {
   platform::GotoXY(1, 24);
   const uint64_t bytes = platform::AvailableMemoryBytes();
   Label("Available memory - conventional ");
-  Value(IntText(static_cast<int64_t>(bytes > kProgramReserveBytes ? (bytes - kProgramReserveBytes) / 1024 : 0)));
+  if (bytes == platform::kNoMemoryLimit)
+    Value("unknown");  // the host gives no figure
+  else
+    Value(IntText(static_cast<int64_t>(bytes > kProgramReserveBytes ? (bytes - kProgramReserveBytes) / 1024 : 0)));
   Label(" kB,  XMS ");
   if (CpuType() < 6) {
     Value("not available,  ");

@@ -11,8 +11,8 @@ uint16_t XmsAllocate(uint16_t kilobytes);  // handle, 0 on failure
 bool XmsRelease(uint16_t handle);
 uint8_t XmsError();                      // the driver's code of its last failed call, else 0
 
-void ClaimXms();    // start sequence, step 7
-void ReleaseXms();  // shutdown sequence, step 5
+void ClaimXms();    // at start-up, after the settings are loaded: claims the XMS block
+void ReleaseXms();  // at shutdown, after the store is released: gives the block back
 
 // A driver as this module sees it: the installation check, and the entry
 // point called with a function number (AH) and DX, answering AX, DX and BL.

@@ -10,7 +10,7 @@
 #include "platform/text_screen.h"
 #include "plots/plot_screen.h"
 #include "shell/console.h"
-#include "shell/main_program.h"
+#include "shell/menu_screen.h"
 #include "shell/pick_list.h"
 #include "toolbox/catalogue_search.h"
 #include "toolbox/cepheid.h"
@@ -27,6 +27,17 @@ namespace {
 
 constexpr char kDoubleLine = static_cast<char>(205);
 
+constexpr MenuItem kToolboxMenu[] = {
+    {3, 4, "F1 ", "- Time conversions."},
+    {43, 4, "F2 ", "- Display (and rename) PCX images."},
+    {3, 6, "F3 ", "- VSNET star charts."},
+    {43, 6, "F4 ", "- Cepheid distance."},
+    {3, 8, "F5 ", "- GCVS & NSV catalogues."},
+    {43, 8, "F6 ", "- Eclipsing binary model."},
+    {3, 10, "F7 ", "- Precession."},
+    {3, 18, "ESC ", "- return to Main Menu."},
+};
+
 static struct {
   bool refresh = true;
   long double jd_now = 0;
@@ -39,14 +50,7 @@ void DrawMenu() {
   HideCursor();
   platform::GotoXY(1, 1);
   platform::Write(Toolbox.Title + "   Toolbox Menu  ");
-  MenuEntry(3, 4, "F1 ", "- Time conversions.");
-  MenuEntry(43, 4, "F2 ", "- Display (and rename) PCX images.");
-  MenuEntry(3, 6, "F3 ", "- VSNET star charts.");
-  MenuEntry(43, 6, "F4 ", "- Cepheid distance.");
-  MenuEntry(3, 8, "F5 ", "- GCVS & NSV catalogues.");
-  MenuEntry(43, 8, "F6 ", "- Eclipsing binary model.");
-  MenuEntry(3, 10, "F7 ", "- Precession.");
-  MenuEntry(3, 18, "ESC ", "- return to Main Menu.");
+  MenuEntries(kToolboxMenu);
   platform::GotoXY(1, 19);
   platform::TextColor(Colour::Black);
   platform::Write(std::string(80, kDoubleLine));

@@ -4,6 +4,7 @@
 # end-to-end test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+tools/check_layers.sh
 . tools/deps.sh
 meridan_install_missing xvfb xauth imagemagick xdotool
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DMERIDAN_SANITIZE=ON >/dev/null

@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -163,6 +165,25 @@ TEST(ParseReal, ReadsTheNearestExtendedValue) {
   EXPECT_EQ(value, 0.005775518310185185L);
 }
 
+TEST(ParseReal, PlainDecimalsReadExactlyAsTheCLibraryReadsThem) {
+  // Short fields take a path of their own; it must give the same bits.
+  const char* const texts[] = {
+      "0",          "-0",         "13.8",        "-13.8",       "2450000.5000", "  2450000.75",
+      "0.0512",     "9.85",       "1385",        "000123.4500", "0.1",          "0.3",
+      "2451545.00559", "9999999999999999999", "99999999999999999999", "1.0000000000000000001",
+      "0.000000000000000000000000001", "0.0000000000000000000000000001", "1234567890.123456789",
+      "18446744073709551615", "5.", ".5",
+  };
+  for (const char* text : texts) {
+    long double value = 0;
+    ASSERT_TRUE(ParseReal(text, value)) << text;
+    const long double want = std::strtold(text, nullptr);
+    EXPECT_EQ(std::memcmp(&value, &want, 10), 0)
+        << '"' << text << "\" got " << static_cast<double>(value) << " want "
+        << static_cast<double>(want);
+  }
+}
+
 TEST(ParseInteger, SignAndDigitsOnly) {
   struct Case {
     const char* text;
@@ -203,7 +224,22 @@ TEST(Arithmetic, TruncIntFracAndRoundHalfEven) {
   EXPECT_EQ(Trunc(2.9999L), 2);
   EXPECT_EQ(Trunc(1e20L), std::numeric_limits<int32_t>::max());  // saturates
   EXPECT_EQ(Trunc(-1e20L), std::numeric_limits<int32_t>::min());
+  // Just below a whole number by less than a double can tell.
+  EXPECT_EQ(Trunc(20.0L - 0x1p-59L), 19);
+  EXPECT_EQ(Trunc(-20.0L + 0x1p-59L), -19);
+  EXPECT_EQ(Trunc(2147483647.0L - 0x1p-32L), 2147483646);
+  EXPECT_EQ(Trunc(-2147483647.0L - 0x1p-32L), -2147483647);
   EXPECT_EQ(Int(-2.7L), -2.0L);
+  // The same value, sign of zero included, as the C library's trunc.
+  for (const long double x : {0.0L, -0.0L, 0.5L, -0.5L, 2.5L, -2.5L, 3.5L, 0.49999999999999999L,
+                              1.0L - 0x1p-64L, -1.0L + 0x1p-64L, 2451545.9999999999L,
+                              0x1p62L + 0.5L, -0x1p62L - 0.5L, 0x1p63L - 1, 0x1p63L, -0x1p64L,
+                              1e30L, -1e4000L, HUGE_VALL, -HUGE_VALL}) {
+    const long double want = std::trunc(x);
+    EXPECT_EQ(Int(x), want) << static_cast<double>(x);
+    EXPECT_EQ(std::signbit(Int(x)), std::signbit(want)) << static_cast<double>(x);
+  }
+  EXPECT_TRUE(std::isnan(Int(NAN)));
   EXPECT_EQ(Int(2451545.9L), 2451545.0L);
   EXPECT_EQ(Frac(-2.75L), -0.75L);
   EXPECT_EQ(Frac(3.25L), 0.25L);

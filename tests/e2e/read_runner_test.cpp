@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "shell/config.h"
 #include "tests/support/runner.h"
@@ -222,6 +223,36 @@ TEST(ReadingRun, CtrlF2RereadsTheLastFileAndErasesTheTimings) {
   const std::string status = "Star : SS CYG  JD range 2454409 - 2454409       1 observations";
   EXPECT_EQ(Columns(runner::ScreenText(run, "after")[23], 1, static_cast<int>(status.size())), status);
   EXPECT_FALSE(runner::Exists(dir + "/MERIDAN.$00"));
+}
+
+TEST(ReadingRun, ALongPathIsShortenedSoTheReasonStaysInView) {
+  const std::string dirs = "OBSERVATIONS-OF-THE-SEASON/FROM-THE-SECTION-ARCHIVE/";
+  // SSCYG.TXT is a directory, so the reader cannot open it.
+  const runner::Result run = runner::RunScriptIn(
+      "",
+      "F8\nCTRL-F2\nLINE SS CYG\nLINE J\nLINE 2454000\nLINE 2455000\nWAIT 1\nSCREEN report\nALT-X\n",
+      {{dirs + "SSCYG.TXT/KEEP", ""}, {"MERIDAN.CFG", Settings('N', dirs + "SSCYG.TXT")}});
+  ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
+  const auto text = runner::ScreenText(run, "report");
+  const auto attr = runner::ScreenAttr(run, "report");
+  const std::string message =
+      "Cannot open OBSERVATIONS-OF-THE-SEASON/FROM-THE-S.../SSCYG.TXT - Is a directory";
+  ExpectCells(text, attr, 1, 13, message, kLightRedOnGrey);
+  ExpectCells(text, attr, 3, 14, "File reading problem!", kLightRedOnGrey);
+}
+
+TEST(ReadingRun, ANamedPipeIsRefusedWithoutWaitingForAWriter) {
+  const runner::TempDir run_dir;
+  ASSERT_EQ(::mkfifo((run_dir.path + "/PIPE.TXT").c_str(), 0644), 0);
+  const runner::Result run = runner::RunScriptIn(
+      run_dir.path,
+      "F8\nCTRL-F2\nLINE SS CYG\nLINE J\nLINE 2454000\nLINE 2455000\nWAIT 1\nSCREEN report\nALT-X\n",
+      {{"MERIDAN.CFG", Settings('N', "PIPE.TXT")}});
+  ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
+  const auto text = runner::ScreenText(run, "report");
+  const auto attr = runner::ScreenAttr(run, "report");
+  ExpectCells(text, attr, 1, 13, "Cannot open PIPE.TXT - Invalid argument", kLightRedOnGrey);
+  ExpectCells(text, attr, 3, 14, "File reading problem!", kLightRedOnGrey);
 }
 
 // A prompt or an answer: its text from (column, row) and the colour of its

@@ -2,7 +2,6 @@
 // its clock, the refusals and the shutdown, through the headless runner.
 #include <gtest/gtest.h>
 
-#include "apps/screens.h"
 #include "shell/detect.h"
 #include "shell/main_program.h"
 #include "shell/program_state.h"
@@ -46,11 +45,11 @@ ExpectedScreen MenuScreen() {
   s.Fill(1, 25, 80, 0x70);
   s.Put(1, 25, "Next PCX filename = 1.PCX (colour)", 0x71);
   s.Put(45, 25, "Negative obs will be displayed.", 0x71);
-  // The status line (row 24) and the reread line (row 16) belong to the
-  // reading dialog's module; they are compared only while it is absent.
-  InstallScreens();
-  s.skip[23] = Screens.StatusLine != nullptr;
-  s.skip[15] = Screens.RereadLine != nullptr;
+  // The reading dialog's status line with nothing read; no reread line
+  // (row 16) while no file was read.
+  s.Put(1, 24, "Star : ", 0x71);
+  s.Put(8, 24, " ** no observations in memory **", 0x79);
+  s.Fill(40, 24, 41, spine::kBlankOnGrey);
   return s;
 }
 

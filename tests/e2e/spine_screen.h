@@ -11,6 +11,10 @@
 
 namespace spine {
 
+// An attribute for cleared cells whose text colour does not show: any text
+// colour on the light grey background.
+constexpr int kBlankOnGrey = -1;
+
 struct ExpectedScreen {
   std::string chars[25];
   int attrs[25][80];
@@ -45,7 +49,8 @@ inline void ExpectScreen(const runner::Result& run, const std::string& name, con
     EXPECT_EQ(text[r], platform::Cp437ToUtf8(want.chars[r])) << name << " row " << r + 1;
     for (int c = 0; c < 80; ++c) {
       const int got = runner::AttrAt(attr, c + 1, r + 1);
-      if (got != want.attrs[r][c]) {
+      const bool blank_ok = want.attrs[r][c] == kBlankOnGrey && (got & 0xF0) == 0x70;
+      if (got != want.attrs[r][c] && !blank_ok) {
         ADD_FAILURE() << name << " attribute at column " << c + 1 << ", row " << r + 1 << ": got " << std::hex
                       << got << ", want " << want.attrs[r][c];
         break;  // one report a row is enough

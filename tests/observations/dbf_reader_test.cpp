@@ -1,6 +1,7 @@
 // The DBF reader: the format refusals, the three layouts (and a 321/47
 // table read with the 69-byte one), the field rules, the nova names, the
 // end of the table, and real tables.
+#include "observations/dbf_parser.h"
 #include "observations/dbf_reader.h"
 
 #include <cstdint>
@@ -128,7 +129,7 @@ TEST_F(DbfReader, EachHeaderLengthChoosesItsLayout) {
   }
 }
 
-TEST_F(DbfReader, FieldRulesRecordByRecord) {
+TEST(DbfParser, FieldRulesRecordByRecord) {
   const struct {
     std::string name, jd, magnitude;
     bool accepted;
@@ -148,14 +149,16 @@ TEST_F(DbfReader, FieldRulesRecordByRecord) {
       {"SS CYG", "24500x0.5000", "  12.3", false},  // JD 0
       {"SS CYG", "2450003.5000", "  12.3", false},
   };
+  const DbfLayout& layout = *CheckDbfHeader(Header(3, 225, 47)).layout;
+  const ObservationQuery query = {"SS CYG", 2450000, 2450002};
   for (const auto& c : cases) {
     SCOPED_TRACE("name \"" + c.name + "\" JD \"" + c.jd + "\" magnitude \"" + c.magnitude + "\"");
-    const std::string table =
-        Header(3, 225, 47) + Record(47, " ABCD", c.name, c.jd, c.magnitude) + "\x1A";
-    Read(ReadDbfFile, dir.Write("fields.dbf", table), "SS CYG", 2450000, 2450002);
-    ASSERT_EQ(ObsList.MatchCount, c.accepted ? 1 : 0);
+    ObservationFields fields;
+    ASSERT_EQ(ParseDbfRecord(Record(47, " ABCD", c.name, c.jd, c.magnitude), layout, query, fields),
+              c.accepted);
     if (c.accepted) {
-      EXPECT_EQ(Observations()[0].Magnitude, c.stored);
+      EXPECT_EQ(fields.Magnitude, c.stored);
+      EXPECT_STREQ(fields.Observer, " ABCD");
     }
   }
 }
@@ -201,11 +204,12 @@ uint64_t NoMemoryLeft() { return 1; }
 
 TEST_F(DbfReader, StopsWhenMemoryRunsShortNamingTheStoredJD) {
   std::string table = Header(3, 225, 47);
-  for (int i = 0; i < 5000; ++i) table += Record(47, " ABCD", "SS CYG", "  2450000.50", "  12.3");
+  for (int i = 0; i < kMoreThanTheFirstBlock; ++i)
+    table += Record(47, " ABCD", "SS CYG", "  2450000.50", "  12.3");
   SetAvailableMemoryProbe(NoMemoryLeft);
   Read(ReadDbfFile, dir.Write("many.dbf", table), "SS CYG", 0, 1e7);
   EXPECT_GT(ObsList.MatchCount, 0);
-  EXPECT_LT(ObsList.MatchCount, 5000);
+  EXPECT_LT(ObsList.MatchCount, kMoreThanTheFirstBlock);
   EXPECT_EQ(Row(13),
             "Available memory insufficient! - stopping DBF file search at JD   2450000.50");
 }

@@ -1,5 +1,6 @@
 // The RAW reader: its columns, the JD parts, magnitudes and the fainter-than
 // sign, the comment-code marks, and a real excerpt.
+#include "observations/raw_parser.h"
 #include "observations/raw_reader.h"
 
 #include <string>
@@ -40,7 +41,7 @@ struct RawCase {
 
 class RawReader : public ReaderTest {};
 
-TEST_F(RawReader, FieldRulesLineByLine) {
+TEST(RawParser, FieldRulesLineByLine) {
   const std::vector<RawCase> cases = {
       {RawLine("SS CYG", "2449876", "1234", ' ', "13.8", ' ', "", "ABCDE"), true,
        2449876.1234L, 13.8L, ' ', "ABCDE"},
@@ -83,20 +84,13 @@ TEST_F(RawReader, FieldRulesLineByLine) {
       {"             SS CYG", false},
       {"", false},
   };
-  for (size_t i = 0; i < cases.size(); ++i) {
-    const RawCase& c = cases[i];
-    SCOPED_TRACE("line \"" + c.line + "\"");
-    const std::string file = dir.Write("case" + std::to_string(i) + ".raw", c.line + "\r\n");
-    Read(ReadRawFile, file, "SS CYG", 2449876, 2449877);
-    EXPECT_EQ(ObsList.ScanCount, 1);
-    ASSERT_EQ(ObsList.MatchCount, c.accepted ? 1 : 0);
-    if (!c.accepted) continue;
-    const ObsRecord& record = Observations()[0];
-    EXPECT_NEAR(static_cast<double>(record.ObsJD - c.jd), 0.0, 1e-9);
-    EXPECT_EQ(record.Magnitude, c.magnitude);
-    EXPECT_EQ(record.Mark, c.mark);
-    EXPECT_EQ(std::string(record.Observer), c.observer);
-  }
+  const ObservationQuery query = {"SS CYG", 2449876, 2449877};
+  ExpectLineCases(
+      cases,
+      [&query](const std::string& line, ObservationFields& fields) {
+        return ParseRawLine(line, query, fields);
+      },
+      1e-9);
 }
 
 TEST_F(RawReader, AnUnreadableFileIsReportedAndTheProgressRowsShowTheCount) {
@@ -117,10 +111,10 @@ uint64_t NoMemoryLeft() { return 1; }
 TEST_F(RawReader, StopsWhenMemoryRunsShortNamingTheJD) {
   std::string lines;
   const std::string line = RawLine("SS CYG", "2450000", "5000", ' ', "12.0", ' ', "", "AB");
-  for (int i = 0; i < 5000; ++i) lines += line + "\n";
+  for (int i = 0; i < kMoreThanTheFirstBlock; ++i) lines += line + "\n";
   SetAvailableMemoryProbe(NoMemoryLeft);
   Read(ReadRawFile, dir.Write("many.raw", lines), "SS CYG", 0, 1e7);
-  EXPECT_LT(ObsList.MatchCount, 5000);
+  EXPECT_LT(ObsList.MatchCount, kMoreThanTheFirstBlock);
   EXPECT_GT(ObsList.MatchCount, 0);
   // The message is longer than a row and goes on at the start of the next.
   EXPECT_EQ(Row(13) + Row(14),

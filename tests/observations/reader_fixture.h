@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "observations/observation_fields.h"
 #include "observations/star_query.h"
 #include "observations/store.h"
 #include "platform/headless.h"
@@ -20,10 +22,34 @@ inline std::string ScreenRowText(int row) {
   return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
+// The fields a parser read, against what a table case expects.
+inline void ExpectFields(const ObservationFields& fields, long double jd, double jd_tolerance,
+                         long double magnitude, char mark, const std::string& observer) {
+  EXPECT_NEAR(static_cast<double>(fields.ObsJD - jd), 0.0, jd_tolerance);
+  EXPECT_EQ(fields.Magnitude, magnitude);
+  EXPECT_EQ(fields.Mark, mark);
+  EXPECT_EQ(std::string(fields.Observer), observer);
+}
+
+// Runs a parser on each case's line: whether it accepts the line, and the
+// fields of an accepted one.
+template <class Case, class Parse>
+void ExpectLineCases(const std::vector<Case>& cases, Parse&& parse, double jd_tolerance) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE("line \"" + c.line + "\"");
+    ObservationFields fields;
+    ASSERT_EQ(parse(c.line, fields), c.accepted);
+    if (c.accepted) ExpectFields(fields, c.jd, jd_tolerance, c.magnitude, c.mark, c.observer);
+  }
+}
+
 class ReaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::headless::StartForTest("");
+    // Tones go to tones.log in the test's own directory.
+    platform::headless::Options options;
+    options.out_dir = dir.path.string();
+    platform::headless::StartForTest("", options);
     StarQuery = {};
     ResetStore();
   }
@@ -45,6 +71,9 @@ class ReaderTest : public ::testing::Test {
 
   TempDir dir;
 };
+
+// More observations than the store takes before it first asks for memory.
+constexpr int kMoreThanTheFirstBlock = static_cast<int>(kGrowthBytes / sizeof(ObsRecord)) + 1000;
 
 inline std::string DataFile(const std::string& name) {
   return std::string(MERIDAN_TEST_DATA) + "/observations/" + name;

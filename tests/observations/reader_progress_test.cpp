@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "observations/reader_common.h"
+#include "observations/scanner.h"
 #include "reader_fixture.h"
 
 namespace {

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
+#include <sys/resource.h>
 
+#include <cstdint>
+#include <cstdlib>
+
+#include "platform/host.h"
 #include "shell/program_state.h"
 
 namespace {
@@ -25,7 +29,7 @@ TEST(Store, AReadingThatAcceptsNothingKeepsTheStartValues) {
   EXPECT_FALSE(Flags.HaveMagnitudes);
   EXPECT_EQ(ObsList.MatchCount, 0);
   EXPECT_EQ(ObservationCount(), 0u);
-  EXPECT_EQ(ObsList.records.size(), 1u);  // only the spare record
+  EXPECT_EQ(&Spare(), Observations());  // only the spare record
   EXPECT_EQ(ObsList.Brightest, 1000);
   EXPECT_EQ(ObsList.Faintest, -1000);
   EXPECT_EQ(ObsList.EarliestJD, 10000000);
@@ -98,17 +102,59 @@ TEST(Store, ANewReadingReleasesCentredObservations) {
 uint64_t NoMemory() { return 1; }
 uint64_t PlentyOfMemory() { return uint64_t{1} << 40; }
 
-TEST(Store, MemoryCheckStopsOnlyWhenTheListMustGrowBeyondTheHost) {
+TEST(Store, MemoryCheckStopsOnlyWhenTheStoreMustGrowBeyondTheHost) {
   ResetStore();
   BeginList();
   SetAvailableMemoryProbe(NoMemory);
-  EXPECT_FALSE(StoreMemoryShort());  // room in the vector: nothing to ask
-  while (ObsList.records.size() < ObsList.records.capacity()) Accept(2450000, 10);
-  EXPECT_TRUE(StoreMemoryShort());
+  int64_t accepted = 0;
+  while (!StoreMemoryShort()) Accept(2450000 + static_cast<long double>(++accepted), 10);
+  // The first block is taken without asking; then the host said no.
+  EXPECT_GT(accepted, 1000);
+  EXPECT_EQ(ObsList.MatchCount, accepted);
+  Accept(1, 10);  // without room for a new spare it is not accepted
+  EXPECT_EQ(ObsList.MatchCount, accepted);
+  EXPECT_EQ(ObservationCount(), static_cast<size_t>(accepted));
+
   SetAvailableMemoryProbe(PlentyOfMemory);
   EXPECT_FALSE(StoreMemoryShort());
+  // Growing keeps every record in place and in order, many growths over.
+  for (int64_t i = 0; i < 400000; ++i) Accept(2450000 + static_cast<long double>(++accepted), 10);
+  ASSERT_EQ(ObservationCount(), static_cast<size_t>(accepted));
+  const ObsRecord* records = Observations();
+  int64_t out_of_place = 0;
+  for (int64_t i = 0; i < accepted; ++i)
+    out_of_place += records[i].ObsJD != 2450001 + static_cast<long double>(i);
+  EXPECT_EQ(out_of_place, 0);
+  EXPECT_EQ(records[0].Selected, 1);
   SetAvailableMemoryProbe(nullptr);
   ResetStore();
+}
+
+// Under an address-space limit a reading stops at the limit with what it
+// read, instead of failing to grow. Run in a child process that lowers its
+// own limit to a little above what it uses.
+TEST(StoreDeathTest, AnAddressSpaceLimitStopsTheGrowthWithoutAbort) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto fill_under_limit = [] {
+    const uint64_t used = platform::CurrentMemoryFigures().address_used;
+    const uint64_t headroom = 192ull << 20;
+    struct rlimit limit = {used + headroom, used + headroom};
+    if (used == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(2);
+    ResetStore();
+    BeginList();
+    int64_t accepted = 0;
+    while (!StoreMemoryShort()) {
+      Spare().ObsJD = 2450000;
+      AcceptObservation("ABC", ' ', 10);
+      ++accepted;
+    }
+    // Stopped short of the limit with the reserve kept, far above the start.
+    const uint64_t bytes = static_cast<uint64_t>(accepted) * sizeof(ObsRecord);
+    const bool sound = ObservationCount() == static_cast<size_t>(accepted) &&
+                       bytes > (headroom - kMemoryReserveBytes) / 2 && bytes < headroom;
+    std::_Exit(sound ? 0 : 1);
+  };
+  EXPECT_EXIT(fill_under_limit(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

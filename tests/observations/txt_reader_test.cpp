@@ -1,6 +1,7 @@
-// The VSOLJ reader: name forms, dates, magnitudes and marks, the line cut,
+// The VSOLJ parser and reader: name forms, dates, magnitudes and marks, the line cut,
 // unreadable files, the memory stop and a real excerpt.
 #include "observations/txt_reader.h"
+#include "observations/txt_parser.h"
 
 #include <string>
 #include <vector>
@@ -25,7 +26,7 @@ struct TxtCase {
 
 class TxtReader : public ReaderTest {};
 
-TEST_F(TxtReader, FieldRulesLineByLine) {
+TEST(TxtParser, FieldRulesLineByLine) {
   const long double at_20_00_57 = kJD19981012 + (20 * 3600 + 57) * kSecond;
   const long double at_01_13_43 = kJD19981012 + (3600 + 13 * 60 + 43) * kSecond;
   const std::vector<TxtCase> cases = {
@@ -65,22 +66,13 @@ TEST_F(TxtReader, FieldRulesLineByLine) {
       {"SS CAS 19981012.834 138 KTS", false},
       {"CYGSS 19981013.834 138 KTS", false},  // outside the interval
   };
-  for (size_t i = 0; i < cases.size(); ++i) {
-    const TxtCase& c = cases[i];
-    SCOPED_TRACE("line \"" + c.line + "\"");
-    const std::string file = dir.Write("case" + std::to_string(i) + ".txt", c.line + "\r\n");
-    Read(ReadTxtFile, file, "SS CYG", kJD19981012, kJD19981012 + 0.9L);
-    EXPECT_TRUE(Flags.ReadSucceeded);
-    EXPECT_EQ(ObsList.ScanCount, 1);
-    ASSERT_EQ(ObsList.MatchCount, c.accepted ? 1 : 0);
-    ASSERT_EQ(ObservationCount(), c.accepted ? 1u : 0u);
-    if (!c.accepted) continue;
-    const ObsRecord& record = Observations()[0];
-    EXPECT_NEAR(static_cast<double>(record.ObsJD - c.jd), 0.0, 1e-7);
-    EXPECT_EQ(record.Magnitude, c.magnitude);
-    EXPECT_EQ(record.Mark, c.mark);
-    EXPECT_EQ(std::string(record.Observer), c.observer);
-  }
+  const TxtQuery query = MakeTxtQuery({"SS CYG", kJD19981012, kJD19981012 + 0.9L});
+  ExpectLineCases(
+      cases,
+      [&query](const std::string& line, ObservationFields& fields) {
+        return ParseTxtLine(line, query, fields);
+      },
+      1e-7);
 }
 
 TEST_F(TxtReader, TheQueryIsBroughtIntoTheLinesNameForm) {
@@ -136,6 +128,49 @@ TEST_F(TxtReader, ALongLineIsCutAt255AndTheMarkEndsTheText) {
   EXPECT_STREQ(Observations()[1].Observer, "AAA");
 }
 
+TEST_F(TxtReader, LinesAcrossBufferRefillsAndALineLongerThanTheBufferAreReadWhole) {
+  // The star's lines in both name forms and cases among other stars' lines,
+  // empty lines and lone CRs, of many lengths, so that line ends and the
+  // lines passed over unparsed fall everywhere in the scanner's 64-byte
+  // windows and across its refills; a line of 3 MB in the middle; the last
+  // line without a line end.
+  const char* const others[] = {"R LEO", "AQLETA", "", "\r", "CYGCH", "SS CAS", "s", "SSX CYG"};
+  const char* const forms[] = {"CYGSS", "SS CYG", "cygss", "ss cyg"};
+  std::string text;
+  int lines = 0, star_lines = 0;
+  for (int i = 0; i < 120000; ++i, ++lines) {
+    const std::string padding(static_cast<size_t>(1 + i % 67), ' ');
+    const std::string line_end = i % 3 == 0 ? "\r\n" : "\n";
+    if (i % 2 == 0) {
+      text += std::string(forms[i / 2 % 4]) + " 19981012.5" + padding + "120 " +
+              std::to_string(star_lines++) + line_end;
+    } else {
+      text += std::string(others[i / 2 % 8]) + (i % 5 == 0 ? "" : " 19981012.5 120 X") + padding +
+              line_end;
+    }
+    if (i == 60000) {
+      text += "CYGSS 19981012.5 130 LONG" + std::string(3 << 20, 'x') + "\n";
+      ++lines;
+    }
+  }
+  text += "CYGSS 19981012.5 140 LAST";
+  ++lines;
+  Read(ReadTxtFile, dir.Write("refills.txt", text), "SS CYG", kJD19981012, kJD19981012 + 1);
+  ASSERT_EQ(ObsList.ScanCount, lines);
+  ASSERT_EQ(ObsList.MatchCount, star_lines + 2);
+  int64_t out_of_order = 0;
+  for (int n = 0, k = 0; n < star_lines; ++n, ++k) {
+    if (k == 30001) {  // the long line follows the star's line of i = 60000
+      EXPECT_STREQ(Observations()[k].Observer, "LONGXXXXX");
+      EXPECT_EQ(Observations()[k].Magnitude, 13.0L);
+      ++k;
+    }
+    out_of_order += std::string(Observations()[k].Observer) != std::to_string(n);
+  }
+  EXPECT_EQ(out_of_order, 0);
+  EXPECT_STREQ(Observations()[star_lines + 1].Observer, "LAST");
+}
+
 TEST_F(TxtReader, ProgressRowsShowTheScanAndTheFinalCountInLightGreen) {
   std::string lines;
   for (int i = 0; i < 25; ++i)
@@ -165,11 +200,11 @@ uint64_t NoMemoryLeft() { return 1; }
 
 TEST_F(TxtReader, StopsWhenMemoryRunsShortAndKeepsWhatItRead) {
   std::string lines;
-  for (int i = 0; i < 6000; ++i) lines += "SS CYG 19981012.5 120 AAA\n";
+  for (int i = 0; i < kMoreThanTheFirstBlock; ++i) lines += "SS CYG 19981012.5 120 AAA\n";
   SetAvailableMemoryProbe(NoMemoryLeft);
   Read(ReadTxtFile, dir.Write("many.txt", lines), "SS CYG", kJD19981012, kJD19981012 + 1);
   EXPECT_GT(ObsList.MatchCount, 0);
-  EXPECT_LT(ObsList.MatchCount, 6000);
+  EXPECT_LT(ObsList.MatchCount, kMoreThanTheFirstBlock);
   EXPECT_EQ(ObservationCount(), static_cast<size_t>(ObsList.MatchCount));
   EXPECT_EQ(Row(13), "Available memory insufficient! - stopping TXT file search at 1998 10 12");
 }

@@ -1,0 +1,219 @@
+// Speed and exactness of the period searches. Three series: 50,000
+// generated observations over 10,000 days (a 5.366-day sine with noise, one
+// in a hundred without a magnitude) searched over 1 to 11 days in 10,000
+// steps, delta Cep (3,072 AAVSO estimates) over 2 to 10 days and SS Cyg
+// (6,080) over 20 to 100 days, both in 10,000 steps. Each search runs on 1,
+// 2 and all cores and is compared, line by line over every trial period,
+// with a plain loop that evaluates the formulas term by term in extended
+// arithmetic. The plain loop is timed on one thread: over every trial
+// period for PDM, over every 25th for the DFT (its extended sines and
+// cosines are slow), scaled to all periods; for the comparison the plain
+// loop runs on all cores. Each search's time is the best of three runs.
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "analysis/dft.h"
+#include "analysis/pdm.h"
+#include "analysis/period_search.h"
+#include "observations/dbf_reader.h"
+#include "observations/raw_reader.h"
+#include "observations/star_query.h"
+#include "observations/store.h"
+#include "platform/headless.h"
+
+namespace {
+
+constexpr int kDftSampleStep = 25;
+
+struct Series {
+  std::string name;
+  std::vector<long double> jd, mag;  // centred
+  PeriodGrid grid;
+};
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// Centred on the means as the search setup centres the store.
+void Centre(Series& s) {
+  long double sum_jd = 0, sum_mag = 0;
+  int32_t numeric = 0;
+  for (size_t j = 0; j < s.jd.size(); ++j) {
+    if (s.mag[j] == NoMagnitude) continue;
+    ++numeric;
+    if (s.mag[j] > -5) sum_jd += s.jd[j], sum_mag += s.mag[j];
+  }
+  const long double mean_jd = sum_jd / numeric, mean_mag = sum_mag / numeric;
+  for (size_t j = 0; j < s.jd.size(); ++j) {
+    s.jd[j] = CentredJD(s.jd[j], mean_jd);
+    s.mag[j] = CentredMagnitude(s.mag[j], mean_mag);
+  }
+}
+
+Series Generated() {
+  Series s{"generated 50,000", {}, {}, {1, 10, 10000}};
+  std::mt19937_64 random(20261223);
+  std::uniform_real_distribution<double> uniform(0, 1);
+  std::normal_distribution<double> noise(0, 0.25);
+  long double jd = 2445000.25L;
+  for (int j = 0; j < 50000; ++j) {
+    jd += static_cast<long double>(uniform(random)) * 0.4L;
+    s.jd.push_back(jd);
+    const long double m = 8 + 0.7L * std::sin(2 * 3.14159265358979323846L * jd / 5.366L) + noise(random);
+    s.mag.push_back(j % 100 == 7 ? NoMagnitude : std::round(m * 10) / 10);
+  }
+  Centre(s);
+  return s;
+}
+
+Series Real(const char* name, const char* path, const char* star, void (*reader)(), PeriodGrid grid) {
+  platform::headless::StartForTest("");
+  StarQuery.CurrentDataFile = path;
+  StarQuery.StarName = star;
+  StarQuery.JDStart = 0;
+  StarQuery.JDEnd = 1e7L;
+  ResetStore();
+  reader();
+  Series s{name, {}, {}, grid};
+  for (size_t j = 0; j < ObservationCount(); ++j) {
+    s.jd.push_back(Observations()[j].ObsJD);
+    s.mag.push_back(Observations()[j].Magnitude);
+  }
+  Centre(s);
+  return s;
+}
+
+// The PDM of the Part, step by step: 11 accumulators, the phase of every
+// observation from the first one's time.
+long double PlainTheta(const Series& s, long double period) {
+  int32_t n[11] = {};
+  long double sum[11] = {}, squares[11] = {};
+  static constexpr int kBins[10][2] = {{1, 6}, {1, 7}, {2, 7}, {2, 8}, {3, 8}, {3, 9}, {4, 9}, {4, 10}, {5, 10}, {5, 6}};
+  const long double t0 = s.jd[0];
+  for (size_t j = 0; j < s.jd.size(); ++j) {
+    const long double m = s.mag[j];
+    if (m == 99 || m < -5) continue;
+    const long double x = std::fabs(s.jd[j] - t0) / period;
+    const long double phase = x - std::trunc(x);
+    const int q = static_cast<int>(10 * phase);
+    for (int k : {0, kBins[q][0], kBins[q][1]}) {
+      sum[k] += m;
+      squares[k] += m * m;
+      ++n[k];
+    }
+  }
+  long double variance0 = 0, total = 0;
+  for (int k = 0; k <= 10; ++k) {
+    if (n[k] == 0) continue;
+    const long double v = (squares[k] - sum[k] * sum[k] / n[k]) / n[k];
+    if (k == 0) variance0 = v; else total += v;
+  }
+  return total / (10 * variance0);
+}
+
+long double PlainPower(const Series& s, long double period) {
+  int32_t n = 0;
+  long double q = 0, sine = 0, cosine = 0;
+  const long double omega = 6.283185307179586477L / period;
+  for (size_t j = 0; j < s.jd.size(); ++j) {
+    const long double m = s.mag[j];
+    if (m == 99) continue;
+    ++n;
+    q += m * m;
+    sine += m * sinl(omega * s.jd[j]);
+    cosine += m * cosl(omega * s.jd[j]);
+  }
+  return (cosine * cosine + sine * sine) * ((static_cast<long double>(n) - 1) / (n * q));
+}
+
+std::vector<std::string> Search(const Series& s, bool pdm, unsigned threads, double& seconds, int& inexact) {
+  std::vector<std::string> lines(static_cast<size_t>(s.grid.IntervalCount));
+  const auto start = std::chrono::steady_clock::now();
+  const PdmSeries pdm_series = pdm ? PreparePdm(s.jd.data(), s.mag.data(), s.jd.size()) : PdmSeries{};
+  const DftSeries dft_series = pdm ? DftSeries{} : PrepareDft(s.jd.data(), s.mag.data(), s.jd.size());
+  inexact = 0;
+  RunPeriodSearch(
+      s.grid.IntervalCount, threads,
+      [&](int32_t first, int32_t last, PeriodValue* out) {
+        PdmScratch scratch;
+        for (int32_t i = first; i <= last; ++i) {
+          const long double p = TrialPeriod(s.grid, i);
+          out[i - first] = pdm ? PeriodValue{PdmTheta(pdm_series, p, scratch), 0, true} : DftPower(dft_series, p);
+        }
+      },
+      [&](int32_t i, const PeriodValue& v) {
+        inexact += v.exact ? 0 : 1;
+        lines[static_cast<size_t>(i - 1)] = pdm ? ThetaLine(v.value) : PowerLine(v.value);
+      });
+  seconds = Seconds(start);
+  return lines;
+}
+
+bool only_fast = false;  // --fast: no plain loop, no comparison
+
+void Report(const Series& s, bool pdm) {
+  const int32_t count = s.grid.IntervalCount;
+  const int step = pdm ? 1 : kDftSampleStep;
+  std::vector<std::string> plain(static_cast<size_t>(count));
+  const auto plain_line = [&](int32_t i) {
+    const long double p = TrialPeriod(s.grid, i);
+    return pdm ? ThetaLine(PlainTheta(s, p)) : PowerLine(PlainPower(s, p));
+  };
+  const auto start = std::chrono::steady_clock::now();
+  for (int32_t i = 1; i <= count && !only_fast; i += step) plain[static_cast<size_t>(i - 1)] = plain_line(i);
+  const double plain_seconds = Seconds(start) * step;
+  if (!only_fast && step > 1) {
+    RunPeriodSearch(
+        count, std::thread::hardware_concurrency(),
+        [&](int32_t first, int32_t last, PeriodValue*) {
+          for (int32_t i = first; i <= last; ++i)
+            if ((i - 1) % step != 0) plain[static_cast<size_t>(i - 1)] = plain_line(i);
+        },
+        [](int32_t, const PeriodValue&) {});
+  }
+  std::printf("%s, %s", s.name.c_str(), pdm ? "PDM" : "DFT");
+  if (!only_fast)
+    std::printf(": plain extended loop, 1 thread: %.2f s%s", plain_seconds, pdm ? "" : " (timed on every 25th period, scaled)");
+  std::printf("\n");
+  const unsigned all = std::thread::hardware_concurrency();
+  for (unsigned threads : {1u, 2u, all}) {
+    double seconds = 0;
+    int inexact = 0;
+    // The best of three runs: the machine may be shared.
+    std::vector<std::string> lines = Search(s, pdm, threads, seconds, inexact);
+    for (int run = 0; run < 2; ++run) {
+      double again = 0;
+      lines = Search(s, pdm, threads, again, inexact);
+      if (again < seconds) seconds = again;
+    }
+    int differ = 0, compared = 0;
+    for (int32_t i = 1; i <= count; ++i, ++compared) differ += lines[static_cast<size_t>(i - 1)] != plain[static_cast<size_t>(i - 1)];
+    std::printf("  %2u threads: %7.3f s", threads, seconds);
+    if (!only_fast)
+      std::printf("  %6.1fx the plain loop  %d of %d lines differ", plain_seconds / seconds, differ, compared);
+    if (!pdm) std::printf("  (%d of %d powers taken from the extended formula)", count - inexact, count);
+    std::printf("\n");
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  only_fast = argc > 1 && std::string(argv[1]) == "--fast";
+  const Series generated = Generated();
+  const Series cep = Real("delta Cep 3,072", MERIDAN_TEST_DATA "/period/DELCEP.RAW", "DEL CEP", ReadRawFile, {2, 8, 10000});
+  const Series cyg = Real("SS Cyg 6,080", MERIDAN_TEST_DATA "/period/SSCYG.DBF", "SS CYG", ReadDbfFile, {20, 80, 10000});
+  std::printf("%zu generated observations, %zu delta Cep and %zu SS Cyg estimates; %u cores\n", generated.jd.size(),
+              cep.jd.size(), cyg.jd.size(), std::thread::hardware_concurrency());
+  for (const Series* s : {&generated, &cep, &cyg}) {
+    Report(*s, true);
+    Report(*s, false);
+  }
+  return 0;
+}

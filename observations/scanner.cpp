@@ -1,0 +1,291 @@
+// The shared pass over an observation file: buffered reading of lines and
+// records, the progress rows, the memory stop and the file messages.
+#include "observations/scanner.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "core/number_text.h"
+#include "observations/store.h"
+#include "platform/text_screen.h"
+#include "shell/console.h"
+#include "shell/program_state.h"
+
+namespace {
+
+constexpr int kBarColumn = 2, kBarRow = 12, kBarWidth = 25;
+constexpr size_t kBufferBytes = 1 << 20;
+constexpr char kEndOfTextMark = 0x1A;
+
+static struct {
+  bool progress_hidden = false;
+  bool drawn = false;           // the rows below describe the screen
+  int64_t total = -1;           // the bar shown is right for every done in
+  int64_t same_from = 0;        // [same_from, same_until) of this total
+  int64_t same_until = 0;
+  int colour = -1;              // of the counts line
+  int64_t match_count = -1;     // shown on the counts line
+  size_t count_length = 0;      // of its text
+  int count_column = 0, count_row = 0;  // where the count starts
+  int end_column = 0, end_row = 0;      // the cursor after the line
+} state = {};
+
+int64_t CeilDiv(int64_t a, int64_t b) { return (a + b - 1) / b; }
+
+// The bar's percentage and its count of full cells are done / total scaled
+// (by 100 and by the width) and rounded to the nearest integer, halves to
+// even, so they can change only where done * 2 * scale / total is an
+// integer: at such a place itself (a half) or right after it. Gives the range
+// of done values around `done` in which neither can change.
+void UnchangedRange(int64_t done, int64_t total, int64_t& from, int64_t& until) {
+  from = until = done;  // empty: always written
+  if (total <= 0 || done < 0) return;
+  from = 0;
+  until = INT64_MAX;
+  for (const int64_t steps : {int64_t{200}, int64_t{2 * kBarWidth}}) {
+    const int64_t step = done * steps / total;
+    if (done * steps % total == 0) {
+      from = until = done;  // exactly at such a place: write it, and the next one
+      return;
+    }
+    // Strictly between step and step + 1.
+    from = std::max(from, step * total / steps + 1);
+    until = std::min(until, CeilDiv((step + 1) * total, steps));
+  }
+}
+
+}  // namespace
+
+void SetReadProgressShown(bool shown) { state.progress_hidden = !shown; }
+
+void StartReadProgress() { state.drawn = false; }
+
+void ShowReadProgress(int64_t done, int64_t total, std::string_view label, int counts_colour,
+                      bool final) {
+  if (state.progress_hidden) return;
+  while (total > INT32_MAX) {
+    done /= 2;
+    total /= 2;
+  }
+  const bool bar_same = state.drawn && !final && total == state.total &&
+                        state.same_from <= done && done < state.same_until &&
+                        counts_colour == state.colour;
+  if (bar_same && state.match_count == ObsList.MatchCount) return;
+  const std::string count = IntText(ObsList.MatchCount);
+  if (bar_same) {
+    // Only the count changed: it starts where it did; the text after it
+    // stays in place unless the count grew a digit.
+    platform::GotoXY(state.count_column, state.count_row);
+    platform::Write(count);
+  } else {
+    platform::TextColor(Colour::LightGreen);
+    ShowProgress(kBarColumn, kBarRow, kBarWidth, static_cast<int32_t>(done),
+                 static_cast<int32_t>(total));
+    platform::TextColor(counts_colour);
+    platform::Write(label);
+    state.count_column = platform::WhereX();
+    state.count_row = platform::WhereY();
+    platform::Write(count);
+  }
+  if (!bar_same || count.size() != state.count_length) {
+    platform::Write(" matching observations");
+    state.end_column = platform::WhereX();
+    state.end_row = platform::WhereY();
+  } else {
+    platform::GotoXY(state.end_column, state.end_row);
+  }
+  state.count_length = count.size();
+  if (!bar_same) {
+    state.total = total;
+    UnchangedRange(done, total, state.same_from, state.same_until);
+  }
+  state.drawn = true;
+  state.colour = counts_colour;
+  state.match_count = ObsList.MatchCount;
+}
+
+void ReportMemoryShort(std::string_view where) {
+  ErrorBeep();
+  platform::GotoXY(1, 13);
+  platform::TextColor(Colour::LightRed);
+  platform::Write("Available memory insufficient! - ");
+  platform::Write(where);
+  platform::WriteLn();
+}
+
+// The name in at most `room` characters: a longer one loses the middle of
+// its path to "...", keeping its start and the file's own name whole.
+std::string FittedName(std::string_view name, size_t room) {
+  if (name.size() <= room) return std::string(name);
+  const size_t separator = name.find_last_of("\\/:");
+  const std::string_view own = separator == std::string_view::npos ? name : name.substr(separator);
+  const size_t head = room > own.size() + 3 ? room - own.size() - 3 : 0;
+  return std::string(name.substr(0, head)) + "..." + std::string(own);
+}
+
+void ReportUnreadableFile(std::string_view name, int error_code, bool opening) {
+  ResetStore();
+  Flags.ReadSucceeded = false;
+  ErrorBeep();
+  const std::string_view what = opening ? "Cannot open " : "Error reading ";
+  const std::string reason = " - " + platform::ErrorText(error_code);
+  // The whole message stays on row 13, so the dialog's report on row 14
+  // leaves the reason in view.
+  const size_t used = what.size() + reason.size();
+  const size_t room = used < platform::kTextColumns - 1 ? platform::kTextColumns - 1 - used : 0;
+  platform::GotoXY(1, 13);
+  platform::TextColor(Colour::LightRed);
+  platform::Write(what);
+  platform::Write(FittedName(name, room));
+  platform::Write(reason);
+  platform::WriteLn();
+}
+
+namespace {
+
+// Moves the bytes not yet taken to the front and reads more after them.
+// False when nothing was added (the end, the mark, a read error or a full
+// buffer).
+bool Refill(Scan& scan) {
+  if (scan.start > 0) {
+    const size_t kept = scan.end - scan.start;
+    if (kept > 0) std::memmove(scan.buffer.get(), scan.buffer.get() + scan.start, kept);
+    scan.buffer_offset += static_cast<int64_t>(scan.start);
+    scan.start = 0;
+    scan.end = kept;
+  }
+  if (scan.finished || scan.end == kBufferBytes) return false;
+  char* fresh = scan.buffer.get() + scan.end;
+  int64_t got = platform::ReadBlock(scan.file, fresh, kBufferBytes - scan.end);
+  if (got <= 0) {
+    if (got < 0) scan.error = scan.file.error;
+    scan.finished = true;
+    return false;
+  }
+  if (scan.text) {
+    if (const void* mark = std::memchr(fresh, kEndOfTextMark, static_cast<size_t>(got))) {
+      got = static_cast<const char*>(mark) - fresh;  // the text ends at the mark
+      scan.finished = true;
+    }
+  }
+  scan.end += static_cast<size_t>(got);
+  return got > 0;
+}
+
+// Fills the buffer until it holds `bytes` bytes not yet taken or nothing
+// more comes.
+void FillFor(Scan& scan, size_t bytes) {
+  while (scan.end - scan.start < bytes && Refill(scan)) {
+  }
+}
+
+std::string_view CutLine(const Scan& scan, const char* begin, size_t length) {
+  if (length > 0 && begin[length - 1] == '\r') --length;
+  return {begin, std::min(length, scan.layout.max_line)};
+}
+
+}  // namespace
+
+bool OpenScan(Scan& scan, bool text) {
+  if (!platform::OpenBinaryFile(scan.file, StarQuery.CurrentDataFile, platform::FileMode::Read)) {
+    ReportUnreadableFile(StarQuery.CurrentDataFile, scan.file.error, true);
+    return false;
+  }
+  scan.text = text;
+  scan.file_bytes = std::max<int64_t>(0, platform::BinaryFileSize(scan.file));
+  scan.buffer.reset(new char[kBufferBytes]);
+  BeginList();
+  StartReadProgress();
+  return true;
+}
+
+bool PeekBytes(Scan& scan, size_t bytes, std::string_view& peeked) {
+  FillFor(scan, bytes);
+  peeked = std::string_view(scan.buffer.get() + scan.start, std::min(bytes, scan.end - scan.start));
+  return scan.error == 0;
+}
+
+void SkipBytes(Scan& scan, size_t bytes) {
+  FillFor(scan, bytes);
+  scan.start += std::min(bytes, scan.end - scan.start);
+}
+
+bool NextLineSlowly(Scan& scan, std::string_view& line) {
+  // No line end in [start, window_end); look on from there, reading more
+  // when needed. Afterwards the windows start again at `start`.
+  size_t searched = scan.window_end > scan.start ? scan.window_end - scan.start : 0;
+  for (;;) {
+    const char* begin = scan.buffer.get() + scan.start;
+    const size_t available = scan.end - scan.start;
+    if (const void* lf = std::memchr(begin + searched, '\n', available - searched)) {
+      const size_t length = static_cast<size_t>(static_cast<const char*>(lf) - begin);
+      scan.start += length + 1;
+      scan.window_end = scan.start;
+      scan.line_ends = 0;
+      line = CutLine(scan, begin, length);
+      return true;
+    }
+    searched = available;
+    if (!Refill(scan)) break;  // moves the bytes not yet taken to the front
+  }
+  scan.window_end = scan.start;
+  scan.line_ends = 0;
+  if (scan.start == scan.end) return false;
+  const char* begin = scan.buffer.get() + scan.start;
+  const size_t length = scan.end - scan.start;
+  if (scan.end < kBufferBytes || scan.finished) {
+    // The last line, without a line end.
+    scan.start = scan.end;
+    scan.window_end = scan.start;
+    line = CutLine(scan, begin, length);
+    return true;
+  }
+  // A line longer than the buffer: keep its first part, skip the rest.
+  scan.long_line.assign(begin, std::min(length, scan.layout.max_line));
+  for (;;) {
+    scan.start = scan.end;
+    if (!Refill(scan)) break;
+    const char* rest = scan.buffer.get() + scan.start;
+    if (const void* lf = std::memchr(rest, '\n', scan.end - scan.start)) {
+      scan.start += static_cast<size_t>(static_cast<const char*>(lf) - rest) + 1;
+      break;
+    }
+  }
+  scan.window_end = scan.start;
+  line = scan.long_line;
+  return true;
+}
+
+bool NextRecord(Scan& scan, size_t bytes, std::string_view& record) {
+  FillFor(scan, bytes);
+  if (scan.end - scan.start < bytes) return false;
+  const char* begin = scan.buffer.get() + scan.start;
+  if (begin[0] == kEndOfTextMark) return false;
+  scan.start += bytes;
+  record = std::string_view(begin, bytes);
+  return true;
+}
+
+void ShowScanProgress(const Scan& scan) {
+  ShowReadProgress(ScanPosition(scan), scan.file_bytes, scan.layout.counts_label, Colour::Black);
+}
+
+bool AcceptScanned(const ObservationFields& fields) {
+  Spare().ObsJD = fields.ObsJD;
+  AcceptObservation(fields.Observer, fields.Mark, fields.Magnitude);
+  return !StoreMemoryShort();
+}
+
+void FinishScan(Scan& scan) {
+  if (scan.error != 0) {
+    platform::CloseBinaryFile(scan.file);
+    ReportUnreadableFile(StarQuery.CurrentDataFile, scan.error, false);
+    return;
+  }
+  CloseList();
+  ShowReadProgress(ScanPosition(scan), scan.file_bytes, scan.layout.counts_label,
+                   scan.layout.final_counts_colour, true);
+  platform::CloseBinaryFile(scan.file);
+}

@@ -1,0 +1,261 @@
+// The setup dialog and the computation of both period searches.
+#include "plots/period_setup.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "analysis/dft.h"
+#include "analysis/pdm.h"
+#include "analysis/period_peaks.h"
+#include "analysis/period_search.h"
+#include "core/constants.h"
+#include "core/number_text.h"
+#include "observations/star_query.h"
+#include "observations/store.h"
+#include "platform/binary_file.h"
+#include "platform/files.h"
+#include "platform/text_screen.h"
+#include "plots/spectrum_screen.h"
+#include "shell/console.h"
+#include "shell/program_state.h"
+
+namespace {
+
+constexpr int32_t kFewestEstimates = 20;
+constexpr int32_t kMostIntervals = 10000;
+constexpr size_t kWriteChunk = 1 << 16;
+
+// What the two searches say and write differently.
+struct SearchTexts {
+  SpectrumKind kind;
+  const char* name;      // "PDM" or "DFT"
+  const char* heading;
+  const char* shortest_sign;  // "~" or the CP437 approximately-equal sign
+  const char* file_name;
+  int32_t bytes_per_interval;
+};
+
+constexpr SearchTexts kPdmTexts = {SpectrumKind::Pdm, "PDM", "   Phase Dispersion Minimization period analysis for ",
+                                   "~", kPdmFileName, 7};
+constexpr SearchTexts kDftTexts = {SpectrumKind::Dft, "DFT", "   Discrete Fourier Transform period analysis for ",
+                                   "\xF7", kDftFileName, 8};
+
+static struct {
+  long double longest = 0, shortest = 0;  // the period limits of the last run
+  uint64_t (*free_disk)() = nullptr;
+} state = {};
+
+uint64_t FreeDisk() { return state.free_disk != nullptr ? state.free_disk() : platform::FreeDiskBytes(); }
+
+// The disk-space check: false, with the message and a pause, when the
+// current drive has less free space than `bytes`.
+bool DiskSpaceFor(int32_t bytes) {
+  if (FreeDisk() >= static_cast<uint64_t>(bytes)) return true;
+  platform::GotoXY(1, platform::WhereY());
+  platform::WriteLn("Insufficient free disk space - operation aborted");
+  Pause(20);
+  return false;
+}
+
+void PromptAt(int row, const std::string& prompt) {
+  platform::GotoXY(1, row);
+  platform::ClrEol();
+  platform::TextColor(Colour::White);
+  platform::Write(prompt);
+  platform::TextColor(Colour::Yellow);
+}
+
+// Steps 5 to 8 of the dialog: the period limits and the number of intervals.
+PeriodGrid AskPeriods() {
+  PromptAt(11, "Longest period (days) to test for  ? ");
+  long double longest = PromptReal("");
+  if (longest > ObsList.TimeSpan) longest = ObsList.TimeSpan;
+  if (longest < 1.0L) longest = 1.0L;
+  long double shortest = 0;
+  do {
+    PromptAt(12, "Shortest period (days) to test for ? ");
+    shortest = PromptReal("");
+    if (shortest < 0) shortest = 0;
+  } while (!(shortest < longest));
+  int64_t intervals = 0;
+  do {
+    PromptAt(13, "Number of period intervals to be tested (" + IntText(kMostIntervals, 5) + " max) ? ");
+    intervals = PromptInteger("", -32768, 32767);
+  } while (intervals < 1 || intervals > kMostIntervals);
+  state.longest = longest;
+  state.shortest = shortest;
+  return {shortest, RangeDaysFor(longest, shortest), static_cast<int32_t>(intervals)};
+}
+
+// The centred times and magnitudes of the whole list, in list order.
+void CentredSeries(std::vector<long double>& jd, std::vector<long double>& mag) {
+  const ObsRecord* obs = Observations();
+  const size_t count = ObservationCount();
+  jd.resize(count);
+  mag.resize(count);
+  for (size_t j = 0; j < count; ++j) jd[j] = obs[j].ObsJD, mag[j] = obs[j].Magnitude;
+}
+
+struct ResultFile {
+  platform::BinaryFile file;
+  std::string pending;
+  bool failed = false;
+  void Add(const std::string& text) {
+    pending += text;
+    if (pending.size() >= kWriteChunk) Flush();
+  }
+  void Flush() {
+    if (!failed && !platform::WriteBlock(file, pending)) failed = true;
+    pending.clear();
+  }
+};
+
+void FileRefusal(const SearchTexts& texts, int error) {
+  ShowRefusal(1, 17, std::string("Cannot write ") + texts.file_name + ": " + platform::ErrorText(error), 25);
+}
+
+// Steps 12 to 14: the result file, written line by line in period order
+// while the workers compute, then the spectrum screen.
+void ComputeAndShow(const SearchTexts& texts, const PeriodGrid& grid, const PdmSeries& pdm, const DftSeries& dft) {
+  ResultFile out;
+  if (!platform::OpenBinaryFile(out.file, texts.file_name, platform::FileMode::Replace)) {
+    FileRefusal(texts, out.file.error);
+    return;
+  }
+  out.Add(SpectrumHeader(grid));
+  platform::GotoXY(1, 16);
+  platform::Write(std::string("Doing ") + texts.name + " : ");
+  platform::TextColor(Colour::Yellow);
+
+  SpectrumResult result;
+  result.grid = grid;
+  PeakFinder peaks;
+  peaks.minima = texts.kind == SpectrumKind::Pdm;
+  int32_t power_top = 0;
+  const bool is_pdm = texts.kind == SpectrumKind::Pdm;
+  RunPeriodSearch(
+      grid.IntervalCount, SearchThreads(),
+      [&](int32_t first, int32_t last, PeriodValue* values) {
+        PdmScratch scratch;
+        for (int32_t i = first; i <= last; ++i) {
+          const long double period = TrialPeriod(grid, i);
+          values[i - first] = is_pdm ? PeriodValue{PdmTheta(pdm, period, scratch), 0, true} : DftPower(dft, period);
+        }
+      },
+      [&](int32_t i, const PeriodValue& computed) {
+        ShowProgress(13, 16, 50, i, grid.IntervalCount);
+        PeriodValue value = computed;
+        const long double period = TrialPeriod(grid, i);
+        if (!is_pdm) {
+          // Where the bound leaves the raise of PowerTop in doubt, the
+          // extended power decides.
+          const long double top = power_top;
+          const bool doubtful = !value.exact && (std::fabs(value.value - top) <= value.bound ||
+                                                 Trunc(1.25L * (value.value - value.bound)) !=
+                                                     Trunc(1.25L * (value.value + value.bound)));
+          if (doubtful) value = {DftPowerExtended(dft, period), 0, true};
+          power_top = RaisePowerTop(power_top, value.value);
+        }
+        out.Add(is_pdm ? ThetaLine(value.value) : PowerLine(value.value));
+        AddSpectrumValue(peaks, i, period, value.value);
+      });
+  out.Flush();
+  if (out.failed || !platform::CloseBinaryFile(out.file)) {
+    const int error = out.file.error;
+    platform::AbandonBinaryFile(out.file);
+    FileRefusal(texts, error);
+    return;
+  }
+  result.power_top = FinishPowerTop(power_top);
+  result.found = BestPeaks(peaks, ObsList.TimeSpan, result.best);
+  result.independent = IndependentFrequencies(ObsList.TimeSpan, TrialPeriod(grid, 1),
+                                              TrialPeriod(grid, grid.IntervalCount), grid.IntervalCount);
+  SpectrumScreen(texts.kind, result);
+}
+
+void PeriodSearch(const SearchTexts& texts) {
+  platform::ClrScr();
+  platform::TextColor(Colour::Yellow);
+  platform::WriteLn(TitleText.Title);
+  platform::WriteLn();
+  if (ObsList.NumericCount < kFewestEstimates) {
+    platform::TextColor(Colour::LightRed);
+    platform::WriteLn("Less than 20 numerical estimates available!");
+    Pause(25);
+    return;
+  }
+  platform::WriteLn(texts.heading + StarQuery.StarName);
+  platform::WriteLn();
+  platform::TextColor(Colour::Black);
+  platform::WriteLn("Time span observed        = " + RealText(ObsList.TimeSpan, 11, 4) +
+                    " (longest testable period in days)");
+  platform::WriteLn("Magnitude range observed  = " + RealText(ObsList.MagRange, 5, 2));
+  platform::WriteLn("Number of observations    = " + IntText(ObsList.NumericCount, 5));
+  platform::WriteLn(std::string("Shortest testable period  ") + texts.shortest_sign + " " +
+                    RealText(ObsList.TimeSpan / ObsList.NumericCount, 5, 2) + " days");
+  platform::WriteLn();
+
+  if (Flags.AnalysisInMemory) {
+    platform::WriteLn(std::string(texts.name) + " setup has already been done");
+  } else {
+    platform::TextColor(Colour::White);
+    const uint8_t answer =
+        PromptChoice(std::string(texts.name) + " setup will overwrite the observations in memory.  Continue (Y/N) ? ");
+    if (answer == 'N') return;
+    platform::Write(std::string("Enter the ") + texts.name + " parameters:");
+  }
+
+  const PeriodGrid grid = AskPeriods();
+  if (!DiskSpaceFor(200 + texts.bytes_per_interval * grid.IntervalCount)) return;
+
+  HideCursor();
+  platform::TextColor(Colour::Black);
+  platform::GotoXY(1, 15);
+  platform::Write("Testing " + RealText(grid.Shortest, 4, 3) + " to " + RealText(state.longest, 4, 3) + " days; " +
+                  IntText(grid.IntervalCount) + " intervals (" +
+                  RealText(static_cast<long double>(grid.RangeDays) / grid.IntervalCount, 5, 3) + " days apart)");
+  platform::GotoXY(1, 16);
+  platform::Write(std::string("Doing ") + texts.name + " setup...");
+
+  if (!Flags.AnalysisInMemory) CentreObservations();
+  // The store holds the centred values from now on, whatever follows.
+  Flags.AnalysisInMemory = true;
+
+  std::vector<long double> jd, mag;
+  CentredSeries(jd, mag);
+  PdmSeries pdm;
+  DftSeries dft;
+  bool possible = false;
+  if (texts.kind == SpectrumKind::Pdm) {
+    pdm = PreparePdm(jd.data(), mag.data(), jd.size());
+    possible = PdmPossible(pdm);
+  } else {
+    dft = PrepareDft(jd.data(), mag.data(), jd.size());
+    possible = DftPossible(dft);
+  }
+  if (!possible) {
+    ShowRefusal(1, 17, "no spectrum can be computed", 25);
+    return;
+  }
+  ComputeAndShow(texts, grid, pdm, dft);
+}
+
+}  // namespace
+
+void CentreObservations() {
+  ObsList.MeanJD = ObsList.SumJD / ObsList.NumericCount;
+  ObsList.MeanMag = ObsList.SumMag / ObsList.NumericCount;
+  ObsRecord* obs = Observations();
+  const size_t count = ObservationCount();
+  for (size_t j = 0; j < count; ++j) {
+    obs[j].ObsJD = CentredJD(obs[j].ObsJD, ObsList.MeanJD);
+    obs[j].Magnitude = CentredMagnitude(obs[j].Magnitude, ObsList.MeanMag);
+  }
+}
+
+void SetFreeDiskProbe(uint64_t (*probe)()) { state.free_disk = probe; }
+
+void PdmScreen() { PeriodSearch(kPdmTexts); }
+
+void DftScreen() { PeriodSearch(kDftTexts); }

@@ -1,0 +1,261 @@
+// The period searches' arithmetic against plain extended evaluations written
+// here, term by term in list order as the formulas read.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "analysis/dft.h"
+#include "analysis/pdm.h"
+#include "analysis/period_peaks.h"
+#include "analysis/period_search.h"
+
+namespace {
+
+struct Series {
+  std::vector<long double> jd, mag;  // centred
+};
+
+// The PDM statistic as the formula reads: 11 accumulators, every taken
+// observation into accumulator 0 and the two bins of its phase tenth.
+long double ReferenceTheta(const Series& s, long double period) {
+  static constexpr int kBins[10][2] = {{1, 6}, {1, 7}, {2, 7}, {2, 8}, {3, 8}, {3, 9}, {4, 9}, {4, 10}, {5, 10}, {5, 6}};
+  int32_t n[11] = {};
+  long double sum[11] = {}, squares[11] = {};
+  const long double t0 = s.jd[0];
+  for (size_t j = 0; j < s.jd.size(); ++j) {
+    const long double m = s.mag[j];
+    if (m == 99 || m < -5) continue;
+    const long double x = std::fabs(s.jd[j] - t0) / period;
+    const int q = static_cast<int>(10 * (x - std::trunc(x)));
+    for (int k : {0, kBins[q][0], kBins[q][1]}) sum[k] += m, squares[k] += m * m, ++n[k];
+  }
+  long double variance0 = 0, total = 0;
+  for (int k = 0; k <= 10; ++k) {
+    if (n[k] == 0) continue;
+    const long double v = (squares[k] - sum[k] * sum[k] / n[k]) / n[k];
+    if (k == 0) variance0 = v; else total += v;
+  }
+  return total / (10 * variance0);
+}
+
+long double ReferencePower(const Series& s, long double period) {
+  int32_t n = 0;
+  long double q = 0, sine = 0, cosine = 0;
+  const long double omega = 6.283185307179586477L / period;
+  for (size_t j = 0; j < s.jd.size(); ++j) {
+    if (s.mag[j] == 99) continue;
+    ++n, q += s.mag[j] * s.mag[j];
+    sine += s.mag[j] * sinl(omega * s.jd[j]);
+    cosine += s.mag[j] * cosl(omega * s.jd[j]);
+  }
+  return (cosine * cosine + sine * sine) * ((static_cast<long double>(n) - 1) / (n * q));
+}
+
+// A sine of `period` days with noise over `span` days, magnitudes in tenths
+// as observers write them, one in fifty without a magnitude, one in forty a
+// fainter-than estimate centred to 99, one in sixty far brighter than the
+// mean (below -5 after centring, left out by PDM only).
+Series Generated(int count, long double span, long double period, uint64_t seed) {
+  Series s;
+  std::mt19937_64 random(seed);
+  std::uniform_real_distribution<double> uniform(0, 1);
+  for (int j = 0; j < count; ++j) {
+    s.jd.push_back(-span / 2 + span * static_cast<long double>(uniform(random)));
+    long double m = std::round((0.6L * std::sin(2 * 3.14159265358979L * s.jd.back() / period) + uniform(random) - 0.5) * 10) / 10;
+    if (j % 50 == 3) m = 99;
+    if (j % 60 == 5) m = -6.5L;
+    s.mag.push_back(m);
+  }
+  s.mag[0] = 99;  // t0 comes from an observation without a magnitude
+  return s;
+}
+
+TEST(PeriodGrid, TrialPeriodsAndRange) {
+  EXPECT_EQ(RangeDaysFor(10, 2), 8);
+  EXPECT_EQ(RangeDaysFor(2.9L, 2), 0);
+  const PeriodGrid grid{2, 8, 4000};
+  EXPECT_EQ(TrialPeriod(grid, 1), 2 + 8 / 4000.0L);
+  EXPECT_EQ(TrialPeriod(grid, 1683), 2 + 13464 / 4000.0L);
+  EXPECT_EQ(TrialPeriod(grid, 4000), 10);
+  // A range below a day tests the shortest period only.
+  const PeriodGrid narrow{2, 0, 10};
+  for (int32_t i : {1, 5, 10}) EXPECT_EQ(TrialPeriod(narrow, i), 2);
+}
+
+TEST(PeriodGrid, CentringAndResultLines) {
+  EXPECT_EQ(CentredMagnitude(99, 8.25L), 99);
+  EXPECT_EQ(CentredMagnitude(-13.8L, 8.25L), 99);      // fainter than 13.8
+  EXPECT_EQ(CentredMagnitude(-5, 8.25L), -5 - 8.25L);  // a very bright ordinary estimate
+  EXPECT_EQ(CentredMagnitude(12.4L, 8.25L), 12.4L - 8.25L);
+  EXPECT_EQ(CentredJD(2450000.5L, 2450100.25L), 2450000.5L - 2450100.25L);
+  EXPECT_EQ(SpectrumHeader({2.5L, 8, 4000}), " 2.50000000000000E+0000\r\n8\r\n4000\r\n");
+  EXPECT_EQ(ThetaLine(0.60186L), "0.6019\r\n");
+  EXPECT_EQ(ThetaLine(1.2L), "1.2000\r\n");
+  EXPECT_EQ(PowerLine(3.25L), " 3.250\r\n");
+  EXPECT_EQ(PowerLine(634.2961L), "634.296\r\n");
+}
+
+TEST(Pdm, EqualsTheExtendedFormulaBitForBit) {
+  const Series s = Generated(3000, 4000, 5.366L, 7);
+  const PdmSeries series = PreparePdm(s.jd.data(), s.mag.data(), s.jd.size());
+  ASSERT_TRUE(PdmPossible(series));
+  PdmScratch scratch;
+  const PeriodGrid grid{1, 19, 400};
+  int wrong = 0;
+  for (int32_t i = 1; i <= grid.IntervalCount; ++i) {
+    const long double p = TrialPeriod(grid, i);
+    const long double want = ReferenceTheta(s, p);
+    const long double fast = PdmTheta(series, p, scratch), plain = PdmTheta(series, p, scratch, false);
+    wrong += fast != want || plain != want;
+    if (fast != want) ADD_FAILURE() << "period " << static_cast<double>(p) << ": want " << static_cast<double>(want)
+                                    << " got " << static_cast<double>(fast);
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+// Observations whose phases fall exactly on tenths, where a double phase
+// may land in the neighbouring bin.
+TEST(Pdm, PhasesOnTenthBoundaries) {
+  Series s;
+  for (int j = 0; j < 400; ++j) {
+    s.jd.push_back(j * 0.1L + (j % 7) * 0.3L);
+    s.mag.push_back((j * 37 % 23) / 10.0L - 1);
+  }
+  const PdmSeries series = PreparePdm(s.jd.data(), s.mag.data(), s.jd.size());
+  PdmScratch scratch;
+  for (long double p : {0.1L, 0.3L, 0.7L, 1.0L, 1.1L, 2.3L, 3.7L}) {
+    const long double want = ReferenceTheta(s, p);
+    EXPECT_EQ(PdmTheta(series, p, scratch), want) << static_cast<double>(p);
+  }
+}
+
+TEST(Pdm, NeedsTwoDifferentMagnitudes) {
+  const std::vector<long double> jd = {0, 1, 2, 3}, flat = {0.5L, 0.5L, 99, 0.5L}, one = {99, 1, 99, -7};
+  EXPECT_FALSE(PdmPossible(PreparePdm(jd.data(), flat.data(), jd.size())));
+  EXPECT_FALSE(PdmPossible(PreparePdm(jd.data(), one.data(), jd.size())));
+  EXPECT_EQ(PhaseTenth(0.95L, 1), 9);
+  EXPECT_EQ(PhaseTenth(3.05L, 1), 0);
+}
+
+TEST(Dft, ExtendedPowerAndNormalisation) {
+  const Series s = Generated(500, 3000, 7.1L, 11);
+  const DftSeries series = PrepareDft(s.jd.data(), s.mag.data(), s.jd.size());
+  ASSERT_TRUE(DftPossible(series));
+  for (long double p : {2.5L, 7.1L, 33.3L}) EXPECT_EQ(DftPowerExtended(series, p), ReferencePower(s, p));
+  // A magnitude below -5 takes part in the DFT, unlike in PDM.
+  const std::vector<long double> jd = {0, 1, 2}, mag = {1, -6, 3};
+  const DftSeries three = PrepareDft(jd.data(), mag.data(), jd.size());
+  EXPECT_EQ(three.count, 3);
+  EXPECT_EQ(three.power_norm, 2.0L / (3 * 46.0L));
+}
+
+// The fast sines and cosines give every power line the extended power
+// gives, over a long time base (phases up to 1e5 radians).
+TEST(Dft, FastPowerPrintsAsTheExtendedOne) {
+  const Series s = Generated(4000, 20000, 5.366L, 3);
+  const DftSeries series = PrepareDft(s.jd.data(), s.mag.data(), s.jd.size());
+  const PeriodGrid grid{0.5L, 9, 300};
+  for (int32_t i = 1; i <= grid.IntervalCount; ++i) {
+    const long double p = TrialPeriod(grid, i);
+    const long double want = ReferencePower(s, p);
+    const PeriodValue got = DftPower(series, p);
+    EXPECT_EQ(PowerLine(got.value), PowerLine(want)) << static_cast<double>(p);
+    EXPECT_LE(std::fabs(got.value - want), got.exact ? 0 : got.bound) << static_cast<double>(p);
+    EXPECT_LT(got.bound, 1e-6L);
+  }
+}
+
+TEST(Dft, ConstantMagnitudesHaveNoSpectrum) {
+  // Equal magnitudes away from 0 (a mean taken with fainter-than estimates
+  // counted) have a Q above 0 but no spectrum either.
+  const std::vector<long double> jd = {0, 1, 2}, zero = {0, 0, 0}, equal = {0.76L, 0.76L, 0.76L},
+                                 single = {99, 2, 99};
+  EXPECT_FALSE(DftPossible(PrepareDft(jd.data(), zero.data(), jd.size())));
+  EXPECT_FALSE(DftPossible(PrepareDft(jd.data(), equal.data(), jd.size())));
+  EXPECT_FALSE(DftPossible(PrepareDft(jd.data(), single.data(), jd.size())));
+}
+
+TEST(Dft, PowerTopIsARunningHeadroom) {
+  int32_t top = 0;
+  std::vector<int32_t> tops;
+  for (long double power : {10.0L, 11.0L, 13.0L, 15.0L}) tops.push_back(top = RaisePowerTop(top, power));
+  EXPECT_EQ(tops, (std::vector<int32_t>{12, 12, 16, 16}));
+  EXPECT_EQ(FinishPowerTop(top), 17);
+  EXPECT_EQ(FinishPowerTop(RaisePowerTop(0, 0.3L)), 1);
+}
+
+TEST(Peaks, LocalExtremaApartFromEachOther) {
+  // Theta: minima at 3 (0.5), 6 (0.2, flat over 6 and 7) and 10 (0.4); the
+  // ends (0.1 at 1 and 12) are no minima; 10 lies within the resolution of 6.
+  const long double theta[] = {0.1L, 0.9L, 0.5L, 0.8L, 0.7L, 0.2L, 0.2L, 0.6L, 0.9L, 0.4L, 0.8L, 0.1L};
+  PeakFinder finder;
+  for (int i = 1; i <= 12; ++i) AddSpectrumValue(finder, i, 10 + i, theta[i - 1]);
+  SpectrumPeak best[5];
+  ASSERT_EQ(BestPeaks(finder, 0, best), 3);
+  EXPECT_EQ(best[0].index, 6);
+  EXPECT_EQ(best[1].index, 10);
+  EXPECT_EQ(best[2].index, 3);
+  // Spanning 1000 days the resolution is 0.001 cycles a day: 16 and 20 days
+  // are 0.0125 apart, 13 and 16 days 0.0144: all three stand apart. At
+  // 100 days (0.01) too; at 50 days (0.02) only the deepest of the three.
+  EXPECT_EQ(BestPeaks(finder, 1000, best), 3);
+  EXPECT_EQ(BestPeaks(finder, 50, best), 1);
+  EXPECT_EQ(best[0].period, 16);
+
+  PeakFinder power{.minima = false};
+  for (int i = 1; i <= 12; ++i) AddSpectrumValue(power, i, 10 + i, theta[i - 1]);
+  ASSERT_EQ(BestPeaks(power, 0, best), 4);
+  EXPECT_EQ(best[0].index, 2);  // 0.9 at 2 comes before 0.9 at 9
+  EXPECT_EQ(best[1].index, 9);
+}
+
+TEST(Peaks, FalseAlarmProbability) {
+  EXPECT_NEAR(static_cast<double>(FalseAlarmProbability(3, 1)), std::exp(-3.0), 1e-15);
+  const long double p = std::exp(-20.0L);
+  EXPECT_NEAR(static_cast<double>(FalseAlarmProbability(20, 1000) / (1000 * p)), 1.0, 1e-5);  // small: M p
+  EXPECT_NEAR(static_cast<double>(FalseAlarmProbability(2, 100)), 1 - std::pow(1 - std::exp(-2.0), 100), 1e-12);
+  EXPECT_GT(FalseAlarmProbability(634, 400), 0);  // far below double range, still a number
+  // 1000 days over 2 to 10 days: 1000 (1/2 - 1/10) = 400, at most the trial periods.
+  EXPECT_EQ(IndependentFrequencies(1000, 2, 10, 4000), 400);
+  EXPECT_EQ(IndependentFrequencies(1000, 2, 10, 100), 100);
+  EXPECT_EQ(IndependentFrequencies(1000, 2, 2, 10), 1);
+}
+
+TEST(PeriodSearchRun, DeliversInOrderWhateverTheThreads) {
+  for (unsigned threads : {1u, 3u, 16u}) {
+    std::vector<int32_t> order;
+    std::vector<long double> values;
+    RunPeriodSearch(
+        101, threads,
+        [](int32_t first, int32_t last, PeriodValue* out) {
+          for (int32_t i = first; i <= last; ++i) out[i - first] = {std::sqrt(static_cast<long double>(i)), 0, true};
+        },
+        [&](int32_t i, const PeriodValue& v) { order.push_back(i), values.push_back(v.value); });
+    ASSERT_EQ(order.size(), 101u) << threads;
+    for (int32_t i = 1; i <= 101; ++i) {
+      EXPECT_EQ(order[i - 1], i);
+      EXPECT_EQ(values[i - 1], std::sqrt(static_cast<long double>(i)));
+    }
+  }
+}
+
+TEST(PeriodSearchRun, WhatIsThrownStopsTheWorkers) {
+  std::atomic<int> computed{0};
+  const PeriodBlock compute = [&](int32_t first, int32_t last, PeriodValue* out) {
+    for (int32_t i = first; i <= last; ++i) out[i - first] = {}, ++computed;
+  };
+  struct Quit {};
+  EXPECT_THROW(RunPeriodSearch(100000, 4, compute, [](int32_t i, const PeriodValue&) { if (i == 20) throw Quit{}; }),
+               Quit);
+  EXPECT_LT(computed.load(), 100000);  // the workers stopped early and were joined
+  EXPECT_THROW(RunPeriodSearch(50, 2, [](int32_t, int32_t, PeriodValue*) { throw std::runtime_error("worker"); },
+                               [](int32_t, const PeriodValue&) {}),
+               std::runtime_error);
+}
+
+}  // namespace
