@@ -13,6 +13,7 @@
 #include "core/ascii.h"
 #include "core/constants.h"
 #include "core/number_text.h"
+#include "observations/aavso_reader.h"
 #include "observations/dbf_reader.h"
 #include "observations/raw_reader.h"
 #include "observations/star_query.h"
@@ -115,13 +116,23 @@ void AskInterval() {
   }
 }
 
-void RunReader(const std::string& file) {
-  switch (ReaderForFile(file)) {
+void RunReader(ReaderKind kind) {
+  switch (kind) {
     case ReaderKind::Txt: ReadTxtFile(); break;
     case ReaderKind::Raw: ReadRawFile(); break;
     case ReaderKind::Dbf: ReadDbfFile(); break;
+    case ReaderKind::AavsoDownload: ReadAavsoDownload(); break;
+    case ReaderKind::AavsoExtended: ReadAavsoExtended(); break;
     case ReaderKind::None: break;
   }
+}
+
+// AAVSO files hold several bands: the one to read, beside the star's name.
+void AskBand(ReaderKind kind) {
+  StarQuery.Band.clear();
+  if (kind != ReaderKind::AavsoDownload && kind != ReaderKind::AavsoExtended) return;
+  AskAt(50, 9, "Band (Enter = all) ? ");
+  StarQuery.Band = TrimBlanks(AsciiUpper(PromptLine("")));
 }
 
 // Asks the star's coordinates and converts every time, and the earliest and
@@ -207,11 +218,17 @@ void AskTimeLimits(bool heliocentric) {
 ReaderKind ReaderForFile(std::string_view file) {
   const size_t cut = file.find_last_of("\\/:");
   const std::string_view name = cut == std::string_view::npos ? file : file.substr(cut + 1);
-  if (name.size() < 4 || name[name.size() - 4] != '.') return ReaderKind::Txt;
-  const std::string extension = AsciiUpper(std::string(name.substr(name.size() - 3)));
-  if (extension == "RAW") return ReaderKind::Raw;
-  if (extension == "TXT") return ReaderKind::Txt;
+  const bool has_extension = name.size() >= 4 && name[name.size() - 4] == '.';
+  const std::string extension =
+      has_extension ? AsciiUpper(std::string(name.substr(name.size() - 3))) : std::string();
   if (extension == "DBF") return ReaderKind::Dbf;
+  switch (AavsoKindOf(file)) {
+    case AavsoKind::Download: return ReaderKind::AavsoDownload;
+    case AavsoKind::Extended: return ReaderKind::AavsoExtended;
+    case AavsoKind::None: break;
+  }
+  if (!has_extension || extension == "TXT") return ReaderKind::Txt;
+  if (extension == "RAW") return ReaderKind::Raw;
   return ReaderKind::None;
 }
 
@@ -255,14 +272,18 @@ void SelectionDialog(const std::string& file) {
   AskAt(1, 9, "Variable star name ? ", 25);
   StarQuery.StarName = TrimBlanks(AsciiUpper(PromptLine("")));
   if (StarQuery.StarName.empty()) return;
+  const ReaderKind kind = ReaderForFile(data_file);
+  AskBand(kind);
   AskInterval();
 
   HideCursor();
   ResetStore();
   if (FileExists(kTimingsFileName)) platform::EraseFile(kTimingsFileName);
-  RunReader(data_file);
+  RunReader(kind);
 
-  const bool heliocentric = ProgramConfig.AlwaysHeliocentric == 'Y';
+  // Times read as HJD (an Extended report dated in HJD) are not converted again.
+  const bool read_as_hjd = kind == ReaderKind::AavsoExtended && LastAavsoTimesHeliocentric();
+  const bool heliocentric = ProgramConfig.AlwaysHeliocentric == 'Y' || read_as_hjd;
   if (!Flags.ReadSucceeded) {
     WriteAt(3, 14, Colour::LightRed, "File reading problem!");
     WriteLn();
@@ -275,7 +296,7 @@ void SelectionDialog(const std::string& file) {
             IntText(ObsList.MatchCount, 7) + " matching observations of " + StarQuery.StarName +
                 " found.");
     WriteLn();
-    if (heliocentric) ConvertToHeliocentric();
+    if (heliocentric && !read_as_hjd) ConvertToHeliocentric();
     ReportTimes(heliocentric);
   } else {
     WriteAt(3, 14, Colour::LightRed, "NO matching observations of " + StarQuery.StarName + " found!");
