@@ -19,7 +19,7 @@ line N; sleep 0.5
 key F1; sleep 0.5; key F1; sleep 0.5
 # The lightcurve's section with its key list.
 for _ in $(seq ${HELP_PAGES:-10}); do key Next; done
-for _ in $(seq ${HELP_LINES:-15}); do key Down; done
+for _ in $(seq ${HELP_LINES:-21}); do key Down; done
 sleep 0.5
 import -window "$window" "$help_out"
 key Escape; sleep 0.3; key Escape; sleep 0.5; key alt+x; sleep 3
