@@ -103,7 +103,7 @@ bool LoadConfigInto(ConfigRecord& config) {
   TakeInteger(line1, 0, 255, config.PrinterPort);
   TakeInteger(line1, 1, 255, config.PrinterType);
   const auto line2 = Words(lines[1]);
-  TakeReal(line2, 0, -24, 24, config.TimeZone);
+  TakeReal(line2, 0, -kTimeZoneLimitHours, kTimeZoneLimitHours, config.TimeZone);
   // The setup screen takes latitudes as typed, up to 255 degrees and 255
   // minutes, and the pole itself is saved a hair beyond pi/2: the file must
   // load back whatever the program saved, so latitude has longitude's range.
@@ -111,7 +111,7 @@ bool LoadConfigInto(ConfigRecord& config) {
   TakeReal(line2, 2, -2 * kPi, 2 * kPi, config.Longitude);
   TakeFlags(lines[2], config);
   const auto line4 = Words(lines[3]);
-  TakeReal(line4, 0, 1e-9L, 1e9L, config.VsnetChartScale);  // a scale, never 0 or negative
+  TakeReal(line4, 0, kChartScaleLowest, kChartScaleHighest, config.VsnetChartScale);  // a scale, never 0 or negative
   TakeInteger(line4, 1, 255, config.ChartLabelLimit);
   TakeInteger(Words(lines[4]), 0, 65535, config.XmsKb);
   // An empty name would leave the PCX save without a file name.

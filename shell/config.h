@@ -5,6 +5,11 @@
 
 constexpr const char* kConfigFileName = "MERIDAN.CFG";
 
+// The values a settings file may hold for the two reals that are not
+// angles; what the setup screen takes, the file loads back.
+constexpr long double kTimeZoneLimitHours = 24;  // -24 ... +24
+constexpr long double kChartScaleLowest = 1e-9L, kChartScaleHighest = 1e9L;
+
 struct ConfigRecord {
   uint8_t PrinterPort = 1;        // 1 = LPT1, 2 = LPT2
   uint8_t PrinterType = 24;       // 9, 24 or 99 (PCL)
