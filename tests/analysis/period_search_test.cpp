@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "analysis/dft.h"
@@ -246,7 +248,11 @@ TEST(PeriodSearchRun, DeliversInOrderWhateverTheThreads) {
 
 TEST(PeriodSearchRun, WhatIsThrownStopsTheWorkers) {
   std::atomic<int> computed{0};
+  // Blocks past the first few take a millisecond each, so the whole search
+  // would take seconds: far longer than the delivery of period 20 even on a
+  // loaded machine, and the count shows whether the workers stopped.
   const PeriodBlock compute = [&](int32_t first, int32_t last, PeriodValue* out) {
+    if (first > 64) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     for (int32_t i = first; i <= last; ++i) out[i - first] = {}, ++computed;
   };
   struct Quit {};
