@@ -264,4 +264,23 @@ TEST(PeriodSearchRun, WhatIsThrownStopsTheWorkers) {
                std::runtime_error);
 }
 
+TEST(PeriodSearchRun, TheCallerGetsItsTurnWhileAValueIsSlowAndCanStopTheSearch) {
+  // Each block takes 60 ms: the caller is called meanwhile, and what it
+  // throws (a quit request) ends the search with every worker joined.
+  std::atomic<int> computed{0};
+  const PeriodBlock slow = [&](int32_t first, int32_t last, PeriodValue* out) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    for (int32_t i = first; i <= last; ++i) out[i - first] = {}, ++computed;
+  };
+  int turns = 0, delivered = 0;
+  RunPeriodSearch(16, 1, slow, [&](int32_t, const PeriodValue&) { ++delivered; }, [&] { ++turns; });
+  EXPECT_EQ(delivered, 16);
+  EXPECT_GE(turns, 2);
+
+  struct Quit {};
+  computed = 0;
+  EXPECT_THROW(RunPeriodSearch(8000, 2, slow, [](int32_t, const PeriodValue&) {}, [] { throw Quit{}; }), Quit);
+  EXPECT_LE(computed.load(), 4 * 8);  // only the blocks under way when the caller stopped
+}
+
 }  // namespace
