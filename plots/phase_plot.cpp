@@ -162,14 +162,8 @@ bool PhasePlotKey(platform::Key key) {
         state.page = state.page / 10 >= 1 ? state.page / 10 : 1;
       }
       break;
-    case F8:
-      ToggleNegatives();
-      break;
-    case F9:
-    case F10:
-      CaptureKey(key.scan == F9, kTag);
-      break;
     default:
+      NegativesAndCaptureKey(key.scan, kTag);
       break;
   }
   return true;
