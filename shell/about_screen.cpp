@@ -2,7 +2,6 @@
 // F1 shows the help file and ESC returns to the menu.
 #include "shell/about_screen.h"
 
-#include "platform/host.h"
 #include "platform/text_screen.h"
 #include "shell/console.h"
 #include "shell/program_state.h"
@@ -53,12 +52,7 @@ void DrawPage() {
 
 }  // namespace
 
-std::string HelpFilePath() {
-  if (FileExists(kHelpFileName)) return kHelpFileName;
-  const std::string directory = platform::ProgramDirectory();
-  if (!directory.empty() && FileExists(directory + kHelpFileName)) return directory + kHelpFileName;
-  return {};
-}
+std::string HelpFilePath() { return InstalledFile(kHelpFileName); }
 
 void AboutScreen() {
   DrawPage();

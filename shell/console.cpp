@@ -11,6 +11,7 @@
 #include "core/number_text.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/program.h"
 #include "platform/tone.h"
@@ -267,6 +268,13 @@ int64_t PromptInteger(std::string_view prompt, int64_t lowest, int64_t highest, 
 bool FileExists(std::string_view name) {
   if (name.empty() || platform::HasWildcards(name)) return false;
   return platform::IsRegularFile(name);
+}
+
+std::string InstalledFile(const std::string& name) {
+  if (FileExists(name)) return name;
+  const std::string directory = platform::ProgramDirectory();
+  if (!directory.empty() && FileExists(directory + name)) return directory + name;
+  return {};
 }
 
 char CurrentDriveLetter() { return platform::CurrentDriveLetter(); }

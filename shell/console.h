@@ -88,6 +88,10 @@ long double PromptMagnitude(std::string_view prompt, bool keep_rest = false);
 
 // True for an existing file that is no directory; wildcards and "" are false.
 bool FileExists(std::string_view name);
+// A file the program ships (the help text, the eclipse diagram): the name in
+// the current directory when it is there, else the file beside the program;
+// "" when neither has it.
+std::string InstalledFile(const std::string& name);
 char CurrentDriveLetter();
 
 // The progress bar: width + 1 cells of full blocks and light shades, then

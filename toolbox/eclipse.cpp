@@ -30,8 +30,8 @@ void DiagramOffer() {
   Toolbox.LastKey = key.ch;
   Toolbox.LastScan = key.scan;
   if (key.ch != 0 || key.scan != KeyCode::F1) return;
-  if (FileExists(Toolbox.PictureName)) {
-    ViewPcxUntilEnter(Toolbox.PictureName);
+  if (const std::string picture = InstalledFile(Toolbox.PictureName); !picture.empty()) {
+    ViewPcxUntilEnter(picture);
   } else {
     platform::Write(Toolbox.PictureName + " not found!");
   }
