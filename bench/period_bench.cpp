@@ -25,6 +25,7 @@
 #include "observations/star_query.h"
 #include "observations/store.h"
 #include "platform/headless.h"
+#include "tests/analysis/period_reference.h"
 
 namespace {
 
@@ -89,48 +90,10 @@ Series Real(const char* name, const char* path, const char* star, void (*reader)
   return s;
 }
 
-// The PDM of the Part, step by step: 11 accumulators, the phase of every
-// observation from the first one's time.
-long double PlainTheta(const Series& s, long double period) {
-  int32_t n[11] = {};
-  long double sum[11] = {}, squares[11] = {};
-  static constexpr int kBins[10][2] = {{1, 6}, {1, 7}, {2, 7}, {2, 8}, {3, 8}, {3, 9}, {4, 9}, {4, 10}, {5, 10}, {5, 6}};
-  const long double t0 = s.jd[0];
-  for (size_t j = 0; j < s.jd.size(); ++j) {
-    const long double m = s.mag[j];
-    if (m == 99 || m < -5) continue;
-    const long double x = std::fabs(s.jd[j] - t0) / period;
-    const long double phase = x - std::trunc(x);
-    const int q = static_cast<int>(10 * phase);
-    for (int k : {0, kBins[q][0], kBins[q][1]}) {
-      sum[k] += m;
-      squares[k] += m * m;
-      ++n[k];
-    }
-  }
-  long double variance0 = 0, total = 0;
-  for (int k = 0; k <= 10; ++k) {
-    if (n[k] == 0) continue;
-    const long double v = (squares[k] - sum[k] * sum[k] / n[k]) / n[k];
-    if (k == 0) variance0 = v; else total += v;
-  }
-  return total / (10 * variance0);
-}
 
-long double PlainPower(const Series& s, long double period) {
-  int32_t n = 0;
-  long double q = 0, sine = 0, cosine = 0;
-  const long double omega = 6.283185307179586477L / period;
-  for (size_t j = 0; j < s.jd.size(); ++j) {
-    const long double m = s.mag[j];
-    if (m == 99) continue;
-    ++n;
-    q += m * m;
-    sine += m * sinl(omega * s.jd[j]);
-    cosine += m * cosl(omega * s.jd[j]);
-  }
-  return (cosine * cosine + sine * sine) * ((static_cast<long double>(n) - 1) / (n * q));
-}
+
+long double PlainTheta(const Series& s, long double period) { return period_reference::Theta(s.jd, s.mag, period); }
+long double PlainPower(const Series& s, long double period) { return period_reference::Power(s.jd, s.mag, period); }
 
 std::vector<std::string> Search(const Series& s, bool pdm, unsigned threads, double& seconds, int& inexact) {
   std::vector<std::string> lines(static_cast<size_t>(s.grid.IntervalCount));

@@ -15,6 +15,7 @@
 #include "analysis/pdm.h"
 #include "analysis/period_peaks.h"
 #include "analysis/period_search.h"
+#include "tests/analysis/period_reference.h"
 
 namespace {
 
@@ -22,41 +23,10 @@ struct Series {
   std::vector<long double> jd, mag;  // centred
 };
 
-// The PDM statistic as the formula reads: 11 accumulators, every taken
-// observation into accumulator 0 and the two bins of its phase tenth.
-long double ReferenceTheta(const Series& s, long double period) {
-  static constexpr int kBins[10][2] = {{1, 6}, {1, 7}, {2, 7}, {2, 8}, {3, 8}, {3, 9}, {4, 9}, {4, 10}, {5, 10}, {5, 6}};
-  int32_t n[11] = {};
-  long double sum[11] = {}, squares[11] = {};
-  const long double t0 = s.jd[0];
-  for (size_t j = 0; j < s.jd.size(); ++j) {
-    const long double m = s.mag[j];
-    if (m == 99 || m < -5) continue;
-    const long double x = std::fabs(s.jd[j] - t0) / period;
-    const int q = static_cast<int>(10 * (x - std::trunc(x)));
-    for (int k : {0, kBins[q][0], kBins[q][1]}) sum[k] += m, squares[k] += m * m, ++n[k];
-  }
-  long double variance0 = 0, total = 0;
-  for (int k = 0; k <= 10; ++k) {
-    if (n[k] == 0) continue;
-    const long double v = (squares[k] - sum[k] * sum[k] / n[k]) / n[k];
-    if (k == 0) variance0 = v; else total += v;
-  }
-  return total / (10 * variance0);
-}
+long double ReferenceTheta(const Series& s, long double period) { return period_reference::Theta(s.jd, s.mag, period); }
+long double ReferencePower(const Series& s, long double period) { return period_reference::Power(s.jd, s.mag, period); }
 
-long double ReferencePower(const Series& s, long double period) {
-  int32_t n = 0;
-  long double q = 0, sine = 0, cosine = 0;
-  const long double omega = 6.283185307179586477L / period;
-  for (size_t j = 0; j < s.jd.size(); ++j) {
-    if (s.mag[j] == 99) continue;
-    ++n, q += s.mag[j] * s.mag[j];
-    sine += s.mag[j] * sinl(omega * s.jd[j]);
-    cosine += s.mag[j] * cosl(omega * s.jd[j]);
-  }
-  return (cosine * cosine + sine * sine) * ((static_cast<long double>(n) - 1) / (n * q));
-}
+
 
 // A sine of `period` days with noise over `span` days, magnitudes in tenths
 // as observers write them, one in fifty without a magnitude, one in forty a

@@ -16,6 +16,7 @@
 #include "plots/spectrum_screen.h"
 #include "shell/console.h"
 #include "shell/program_state.h"
+#include "tests/analysis/period_reference.h"
 #include "tests/plots/plot_test_support.h"
 
 using plots_test::Anchor;
@@ -185,26 +186,10 @@ TEST(PeriodSetup, ResultFilesEqualTheExtendedEvaluation) {
     EXPECT_EQ((*lines)[1], "7\r\n");
     EXPECT_EQ((*lines)[2], "50\r\n");
   }
-  static constexpr int kBins[10][2] = {{1, 6}, {1, 7}, {2, 7}, {2, 8}, {3, 8}, {3, 9}, {4, 9}, {4, 10}, {5, 10}, {5, 6}};
   for (int i = 1; i <= 50; ++i) {
     const long double p = 1.25L + (7 * i) / 50.0L;
-    int32_t n[11] = {}, count = 0;
-    long double sum[11] = {}, squares[11] = {}, q = 0, sine = 0, cosine = 0;
-    const long double omega = 6.283185307179586477L / p;
-    for (size_t j = 0; j < jd.size(); ++j) {
-      const long double m = mag[j];
-      if (m == 99) continue;
-      ++count, q += m * m, sine += m * sinl(omega * jd[j]), cosine += m * cosl(omega * jd[j]);
-      if (m < -5) continue;
-      const long double x = std::fabs(jd[j] - jd[0]) / p;
-      const int tenth = static_cast<int>(10 * (x - std::trunc(x)));
-      for (int k : {0, kBins[tenth][0], kBins[tenth][1]}) sum[k] += m, squares[k] += m * m, ++n[k];
-    }
-    long double total = 0;
-    for (int k = 1; k <= 10; ++k)
-      if (n[k] > 0) total += (squares[k] - sum[k] * sum[k] / n[k]) / n[k];
-    const long double theta = total / (10 * ((squares[0] - sum[0] * sum[0] / n[0]) / n[0]));
-    const long double power = (cosine * cosine + sine * sine) * ((count - 1.0L) / (count * q));
+    const long double theta = period_reference::Theta(jd, mag, p);
+    const long double power = period_reference::Power(jd, mag, p);
     EXPECT_EQ(pdm[2 + i], RealText(theta, 5, 4) + "\r\n") << i;
     EXPECT_EQ(dft[2 + i], RealText(power, 6, 3) + "\r\n") << i;
   }
