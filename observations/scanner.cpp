@@ -278,6 +278,7 @@ namespace {
 // one instruction, else two of SSE2.
 typedef char Bytes32 __attribute__((vector_size(32)));
 typedef char Bytes16 __attribute__((vector_size(16)));
+typedef unsigned char UBytes32 __attribute__((vector_size(32)));
 
 // (Vectors pass by reference: by value their ABI would depend on AVX.)
 [[gnu::always_inline]] inline void Load32(const char* at, Bytes32& bytes) {
@@ -309,39 +310,92 @@ struct StartSearch {
     for (int k = 0; k < Count; ++k) {
       const int last = starts.length[k] - 1;
       last_at[k] = 1 + last;
-      first[k] = static_cast<char>((starts.word[k] & 0xFF) | 0x20);
-      final[k] = static_cast<char>(((starts.word[k] >> (8 * last)) & 0xFF) | 0x20);
+      const char first_byte = static_cast<char>((starts.word[k] & 0xFF) | 0x20);
+      const char final_byte = static_cast<char>(((starts.word[k] >> (8 * last)) & 0xFF) | 0x20);
+      for (int i = 0; i < 32; ++i) {
+        first[k][i] = first_byte;
+        final[k][i] = final_byte;
+      }
     }
   }
-  // The line ends among 32 bytes and the candidates, as bits.
-  [[gnu::always_inline]] uint64_t Half(const char* at, uint64_t& ends) const {
+  // The line ends among 32 bytes (all ones where one is) and the candidates.
+  [[gnu::always_inline]] void Half(const char* at, Bytes32& line_ends, Bytes32& candidates) const {
     Bytes32 here, next, final_byte;
     Load32(at, here);
     Load32(at + 1, next);
-    const Bytes32 line_ends = here == '\n';
+    line_ends = here == '\n';
     next |= 0x20;
     Bytes32 agree = {};
     for (int k = 0; k < Count; ++k) {
       Load32(at + last_at[k], final_byte);
       agree |= (next == first[k]) & ((final_byte | 0x20) == final[k]);
     }
-    const Bytes32 candidates = agree & line_ends;
-    ends = TrueBits(line_ends);
-    return TrueBits(candidates);
+    candidates = agree & line_ends;
   }
   // `ends` of the 64 bytes at `bytes`; returns the candidates among them.
   [[gnu::always_inline]] uint64_t Window(const char* bytes, uint64_t& ends) const {
-    uint64_t ends_high;
-    const uint64_t low = Half(bytes, ends), high = Half(bytes + 32, ends_high);
-    ends |= ends_high << 32;
-    return low | high << 32;
+    Bytes32 ends_low, ends_high, low, high;
+    Half(bytes, ends_low, low);
+    Half(bytes + 32, ends_high, high);
+    ends = TrueBits(ends_low) | TrueBits(ends_high) << 32;
+    const Bytes32 either = low | high;
+    if (TrueBits(either) == 0) return 0;  // the most windows
+    return TrueBits(low) | TrueBits(high) << 32;
+  }
+  // From `window` (with no line end not yet taken before it) on, takes the
+  // windows that hold no candidate and end at or before `until`, counting
+  // their lines in bulk; returns the first window not taken, with `start`
+  // after the last line end taken.
+  [[gnu::always_inline]] size_t PassOver(const char* buffer, size_t window, size_t until,
+                                         size_t& start, int64_t& count) const {
+    const size_t from = window;
+    UBytes32 tally = {};  // line ends in each of the 32 places, at most 254
+    int in_tally = 0;
+    int64_t lines = 0;
+    while (window + 64 <= until) {
+      Bytes32 ends_low, ends_high, low, high;
+      Half(buffer + window, ends_low, low);
+      Half(buffer + window + 32, ends_high, high);
+      const Bytes32 either = low | high;
+      if (TrueBits(either) != 0) break;
+      tally -= reinterpret_cast<const UBytes32&>(ends_low);  // all ones: one more
+      tally -= reinterpret_cast<const UBytes32&>(ends_high);
+      window += 64;
+      if (++in_tally == 127) {
+        lines += Sum(tally);
+        tally = UBytes32{};
+        in_tally = 0;
+      }
+    }
+    lines += Sum(tally);
+    if (lines > 0) {
+      const void* last = memrchr(buffer + from, '\n', window - from);
+      start = static_cast<size_t>(static_cast<const char*>(last) - buffer) + 1;
+      count += lines;
+    }
+    return window;
+  }
+  static int64_t Sum(const UBytes32& tally) {
+    int64_t sum = 0;
+    for (int i = 0; i < 32; ++i) sum += tally[i];
+    return sum;
   }
   int last_at[Count];
-  char first[Count], final[Count];
+  Bytes32 first[Count], final[Count];  // the bytes in every place, with 20h set
 };
 
 int64_t QuietUntil(const Scan& scan) {
   return ReadProgressQuietUntil(scan.file_bytes, Colour::Black);
+}
+
+// The end of the windows whose rows need not be drawn: every offset in
+// them lies below `quiet_until`.
+size_t QuietEnd(const Scan& scan, int64_t quiet_until) {
+  if (quiet_until == INT64_MAX) return scan.end;
+  if (quiet_until == INT64_MIN) return 0;
+  const int64_t room = quiet_until - scan.buffer_offset;  // the offsets below are quiet
+  if (room <= 1) return 0;
+  return std::min(scan.end, static_cast<size_t>(room - 1));
 }
 
 template <int Count>
@@ -363,6 +417,7 @@ template <int Count>
   int64_t quiet_until = QuietUntil(scan);
   for (;;) {
     if (ends == 0) {
+      window = search.PassOver(buffer, window, QuietEnd(scan, quiet_until), start, count);
       if (window + 64 > scan.end) break;
       candidates = search.Window(buffer + window, ends);
       window += 64;

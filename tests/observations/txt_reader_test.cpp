@@ -175,6 +175,30 @@ TEST_F(TxtReader, LinesAcrossBufferRefillsAndALineLongerThanTheBufferAreReadWhol
   EXPECT_STREQ(Observations()[star_lines + 1].Observer, "LAST");
 }
 
+TEST_F(TxtReader, ALineRunningIntoTheNextBufferIsReadFromItsStart) {
+  // Lines of 128 bytes whose second half reads as one of the star's: a line
+  // cut at a 64-byte window where the buffer ends would be taken for one.
+  // (With the rows off the lines are passed over up to the buffer's end.)
+  // A first line of 64 bytes puts the windows' edges, and the end of a
+  // buffer of a power of two bytes, at the halves.
+  std::string text = std::string(63, 'x') + "\n";
+  for (int i = 1; i < 9000; ++i) {
+    std::string line = "R LEO 19981012.5 120 A";
+    line.resize(64, ' ');
+    line += "SS CYG 19981012.5 120 CUT";
+    line.resize(127, ' ');
+    text += line + "\n";
+  }
+  const std::string file = dir.Write("halves.txt", text);
+  for (const bool shown : {true, false}) {
+    SetReadProgressShown(shown);
+    Read(ReadTxtFile, file, "SS CYG", kJD19981012, kJD19981012 + 1);
+    EXPECT_EQ(ObsList.ScanCount, 9000);
+    EXPECT_EQ(ObsList.MatchCount, 0);
+  }
+  SetReadProgressShown(true);
+}
+
 TEST_F(TxtReader, ProgressRowsShowTheScanAndTheFinalCountInLightGreen) {
   std::string lines;
   for (int i = 0; i < 25; ++i)
@@ -241,7 +265,8 @@ TEST_F(TxtReader, PassingOverOtherStarsGivesWhatReadingEveryLineGives) {
   // The star's lines in both forms and cases among look-alikes, other stars,
   // short and empty lines, lone CRs, lines past the cut and past the
   // buffer, at random lengths, so line starts and ends fall everywhere in
-  // the 64-byte windows and across refills.
+  // the 64-byte windows and across refills; and a long stretch without the
+  // star of lines of 32 bytes, whose ends all fall in the same places.
   const char* const heads[] = {
       "CYGSS", "SS CYG", "cygss", "ss cyg", "Ss cYg", "CYGSSX", "CYGS", "CYGSX", "SSCYG",
       "SS", "S", "SS C", "SS  CYG", "SS CYGX", "SS CAS", "XSS CYG", " CYGSS", "CYGCH",
@@ -259,31 +284,39 @@ TEST_F(TxtReader, PassingOverOtherStarsGivesWhatReadingEveryLineGives) {
     }
     if (random() % 500 == 0) text += std::string(300 + random() % 300, 'x');
     if (i == 30000) text += std::string(200000, 'y');
+    if (i == 45000)
+      for (int n = 0; n < 5000; ++n) text += "\nR LEO 19981012.5 120 X         ";
     text += random() % 3 == 0 ? "\r\n" : "\n";
   }
   const std::string ending = "CYGSS 19981012.5 140 LAST";
   const std::string files[] = {dir.Write("mixed.txt", "SS CYG 19981012.1 99 FIRST\n" + text + ending),
                                dir.Write("marked.txt", text + ending + "\nSS C\x1A" + text)};
-  for (const std::string& file : files) {
-    for (const bool memory_short : {false, true}) {
-      SCOPED_TRACE(file + (memory_short ? ", memory short" : ""));
-      SetAvailableMemoryProbe(memory_short ? NoMemoryLeft : nullptr);
-      platform::SetTextAttr(0x07);
-      platform::ClrScr();
-      Read(ReadTxtFileLineByLine, file, "SS CYG", kJD19981012, kJD19981012 + 1);
-      const Outcome every_line = Left();
-      platform::SetTextAttr(0x07);
-      platform::ClrScr();
-      Read(ReadTxtFile, file, "SS CYG", kJD19981012, kJD19981012 + 1);
-      const Outcome passing_over = Left();
-      EXPECT_GT(every_line.match_count, 20000);
-      EXPECT_EQ(every_line.rows[1].empty(), !memory_short) << every_line.rows[1];
-      EXPECT_EQ(passing_over.scan_count, every_line.scan_count);
-      EXPECT_EQ(passing_over.match_count, every_line.match_count);
-      EXPECT_EQ(passing_over.rows, every_line.rows);
-      EXPECT_TRUE(passing_over == every_line);
-    }
+  const struct {
+    const std::string& file;
+    bool memory_short, progress_shown;
+  } variants[] = {{files[0], false, true}, {files[0], true, true}, {files[0], false, false},
+                  {files[1], false, true}, {files[1], true, true}};
+  for (const auto& [file, memory_short, progress_shown] : variants) {
+    SCOPED_TRACE(file + (memory_short ? ", memory short" : "") +
+                 (progress_shown ? "" : ", progress rows off"));
+    SetAvailableMemoryProbe(memory_short ? NoMemoryLeft : nullptr);
+    SetReadProgressShown(progress_shown);
+    platform::SetTextAttr(0x07);
+    platform::ClrScr();
+    Read(ReadTxtFileLineByLine, file, "SS CYG", kJD19981012, kJD19981012 + 1);
+    const Outcome every_line = Left();
+    platform::SetTextAttr(0x07);
+    platform::ClrScr();
+    Read(ReadTxtFile, file, "SS CYG", kJD19981012, kJD19981012 + 1);
+    const Outcome passing_over = Left();
+    EXPECT_GT(every_line.match_count, 20000);
+    EXPECT_EQ(every_line.rows[1].empty(), !memory_short) << every_line.rows[1];
+    EXPECT_EQ(passing_over.scan_count, every_line.scan_count);
+    EXPECT_EQ(passing_over.match_count, every_line.match_count);
+    EXPECT_EQ(passing_over.rows, every_line.rows);
+    EXPECT_TRUE(passing_over == every_line);
   }
+  SetReadProgressShown(true);
 }
 
 TEST_F(TxtReader, StopsWhenMemoryRunsShortAndKeepsWhatItRead) {
