@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -16,6 +17,7 @@ namespace {
 constexpr long double kNoMagnitude = 99.0L;
 constexpr long double kFainterThanLimit = -5.0L;
 constexpr int32_t kBlockPeriods = 8;  // trial periods a worker takes at a time
+constexpr std::chrono::milliseconds kWaitingSlice{20};  // between calls of `waiting`
 
 // The shared state of one run: blocks are claimed in order and marked done.
 struct SearchRun {
@@ -94,7 +96,8 @@ unsigned SearchThreads() {
   return cores == 0 ? 1 : cores;
 }
 
-void RunPeriodSearch(int32_t count, unsigned threads, const PeriodBlock& compute, const PeriodDelivery& deliver) {
+void RunPeriodSearch(int32_t count, unsigned threads, const PeriodBlock& compute, const PeriodDelivery& deliver,
+                     const std::function<void()>& waiting) {
   if (count <= 0) return;
   SearchRun run;
   run.count = count;
@@ -110,10 +113,18 @@ void RunPeriodSearch(int32_t count, unsigned threads, const PeriodBlock& compute
   for (unsigned k = 0; k < threads; ++k) workers.threads.emplace_back(Work, std::ref(run));
 
   for (int32_t block = 0; block < run.blocks; ++block) {
-    {
+    for (;;) {
       std::unique_lock<std::mutex> lock(run.mutex);
-      run.ready.wait(lock, [&] { return run.done[static_cast<size_t>(block)] != 0 || run.failure; });
+      const auto there = [&] { return run.done[static_cast<size_t>(block)] != 0 || run.failure; };
+      if (!waiting) {
+        run.ready.wait(lock, there);
+      } else if (!run.ready.wait_for(lock, kWaitingSlice, there)) {
+        lock.unlock();
+        waiting();
+        continue;
+      }
       if (run.failure) std::rethrow_exception(run.failure);
+      break;
     }
     const int32_t first = block * kBlockPeriods + 1;
     const int32_t last = std::min(count, first + kBlockPeriods - 1);

@@ -46,9 +46,11 @@ using PeriodDelivery = std::function<void(int32_t i, const PeriodValue& value)>;
 // threads, in blocks taken in order, while the calling thread hands each
 // value to `deliver` in period order as soon as it is there. Each value is
 // computed on its own, so what is delivered does not depend on the number
-// of threads. Whatever `deliver` or a worker throws stops and joins every
-// worker before it reaches the caller.
-void RunPeriodSearch(int32_t count, unsigned threads, const PeriodBlock& compute, const PeriodDelivery& deliver);
+// of threads. While the next value is not there, `waiting` (when given) is
+// called on the calling thread every 20 ms. Whatever `deliver`, `waiting` or
+// a worker throws stops and joins every worker before it reaches the caller.
+void RunPeriodSearch(int32_t count, unsigned threads, const PeriodBlock& compute, const PeriodDelivery& deliver,
+                     const std::function<void()>& waiting = {});
 
 // The number of worker threads a search uses: the host's cores, at least 1.
 unsigned SearchThreads();

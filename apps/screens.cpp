@@ -10,10 +10,14 @@
 #include "plots/period_setup.h"
 #include "plots/phase_plot.h"
 #include "plots/plot_frame.h"
+#include "shell/about_screen.h"
 #include "shell/main_program.h"
+#include "shell/setup_screen.h"
 #include "toolbox/toolbox.h"
 
 void InstallScreens() {
+  Screens.About = AboutScreen;
+  Screens.Setup = SetupScreen;
   Screens.ReadObservations = ReadObservationsDialog;
   Screens.Selection = SelectionDialog;
   Screens.CurrentDataFile = &StarQuery.CurrentDataFile;

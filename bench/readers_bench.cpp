@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "observations/dbf_reader.h"
 #include "observations/raw_reader.h"
 #include "observations/scanner.h"
@@ -155,17 +156,6 @@ BENCHMARK(BM_TxtAllMatch)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRea
 BENCHMARK(BM_RawAllMatch)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DbfAllMatch)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-double Seconds(const std::function<void()>& run) {
-  const auto start = std::chrono::steady_clock::now();
-  run();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
 // The reader's scan of the 1 % file (progress rows shown, as in the program)
 // against grep -c of the star's lines in both name forms and of one fixed
 // word, alternating, 9 runs each.
@@ -255,19 +245,8 @@ void ReportPeaks() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // With a --benchmark_filter only the chosen benchmarks run (for profiling).
-  bool extras = true;
-  for (int i = 1; i < argc; ++i) extras = extras && std::string(argv[i]).rfind("--benchmark_filter", 0) != 0;
-  benchmark::Initialize(&argc, argv);
-  platform::headless::StartForTest("");
-  MakeFiles();
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  if (extras) {
+  return BenchmarkMain(argc, argv, MakeFiles, [] {
     CompareWithGrep();
     ReportPeaks();
-  }
-  std::error_code ignored;
-  std::filesystem::remove_all(files.dir, ignored);
-  return 0;
+  }, files.dir);
 }

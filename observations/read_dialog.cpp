@@ -13,6 +13,7 @@
 #include "core/ascii.h"
 #include "core/constants.h"
 #include "core/number_text.h"
+#include "observations/aavso_reader.h"
 #include "observations/dbf_reader.h"
 #include "observations/raw_reader.h"
 #include "observations/star_query.h"
@@ -65,6 +66,18 @@ long double AskReal(int column, int row, std::string_view prompt, int answer_col
   return PromptReal("");
 }
 
+// Julian Days and magnitudes outside the console's limits are refused and
+// asked again at the same place.
+long double AskJulianDay(int column, int row, std::string_view prompt, int colour = Colour::White) {
+  AskAt(column, row, prompt, 0, colour);
+  return PromptJulianDay("");
+}
+
+long double AskMagnitude(int column, int row, std::string_view prompt) {
+  AskAt(column, row, prompt);
+  return PromptMagnitude("");
+}
+
 // Year, month and day at the three columns of `row`, as one line or several;
 // the JD of that date at 0 h UT.
 long double AskDate(int row, int year_column, int month_column, int day_column,
@@ -94,10 +107,10 @@ void AskInterval() {
   GotoXY(1, 11);
   if (choice == 'J') {
     do {
-      StarQuery.JDStart = AskReal(1, 10, "From Julian Day : ");
+      StarQuery.JDStart = AskJulianDay(1, 10, "From Julian Day : ");
     } while (StarQuery.JDStart < 0);
     do {
-      StarQuery.JDEnd = AskReal(30, 10, "to Julian Day : ");
+      StarQuery.JDEnd = AskJulianDay(30, 10, "to Julian Day : ");
     } while (StarQuery.JDEnd <= StarQuery.JDStart);
   } else if (choice == 'U') {
     WriteAt(1, 10, Colour::White, "From UT ? ");
@@ -115,13 +128,23 @@ void AskInterval() {
   }
 }
 
-void RunReader(const std::string& file) {
-  switch (ReaderForFile(file)) {
+void RunReader(ReaderKind kind) {
+  switch (kind) {
     case ReaderKind::Txt: ReadTxtFile(); break;
     case ReaderKind::Raw: ReadRawFile(); break;
     case ReaderKind::Dbf: ReadDbfFile(); break;
+    case ReaderKind::AavsoDownload: ReadAavsoDownload(); break;
+    case ReaderKind::AavsoExtended: ReadAavsoExtended(); break;
     case ReaderKind::None: break;
   }
+}
+
+// AAVSO files hold several bands: the one to read, beside the star's name.
+void AskBand(ReaderKind kind) {
+  StarQuery.Band.clear();
+  if (kind != ReaderKind::AavsoDownload && kind != ReaderKind::AavsoExtended) return;
+  AskAt(50, 9, "Band (Enter = all) ? ");
+  StarQuery.Band = TrimBlanks(AsciiUpper(PromptLine("")));
 }
 
 // Asks the star's coordinates and converts every time, and the earliest and
@@ -185,8 +208,8 @@ void AskTimeLimits(bool heliocentric) {
   const uint8_t form = PromptChoice("Time limits in JD or UT (J/U) ? ");
   if (form == 'J') {
     StarQuery.JDStart =
-        AskReal(1, 23, heliocentric ? "New earliest HJD ? " : "New earliest JD ? ", 0, kColour);
-    StarQuery.JDEnd = AskReal(30, 23, heliocentric ? "latest HJD ? " : "latest JD ? ", 0, kColour);
+        AskJulianDay(1, 23, heliocentric ? "New earliest HJD ? " : "New earliest JD ? ", kColour);
+    StarQuery.JDEnd = AskJulianDay(30, 23, heliocentric ? "latest HJD ? " : "latest JD ? ", kColour);
   } else {
     WriteAt(1, 23, kColour, "New earliest UT ? ");
     StarQuery.JDStart = AskDate(23, 25, 40, 60, kColour);
@@ -207,11 +230,17 @@ void AskTimeLimits(bool heliocentric) {
 ReaderKind ReaderForFile(std::string_view file) {
   const size_t cut = file.find_last_of("\\/:");
   const std::string_view name = cut == std::string_view::npos ? file : file.substr(cut + 1);
-  if (name.size() < 4 || name[name.size() - 4] != '.') return ReaderKind::Txt;
-  const std::string extension = AsciiUpper(std::string(name.substr(name.size() - 3)));
-  if (extension == "RAW") return ReaderKind::Raw;
-  if (extension == "TXT") return ReaderKind::Txt;
+  const bool has_extension = name.size() >= 4 && name[name.size() - 4] == '.';
+  const std::string extension =
+      has_extension ? AsciiUpper(std::string(name.substr(name.size() - 3))) : std::string();
   if (extension == "DBF") return ReaderKind::Dbf;
+  switch (AavsoKindOf(file)) {
+    case AavsoKind::Download: return ReaderKind::AavsoDownload;
+    case AavsoKind::Extended: return ReaderKind::AavsoExtended;
+    case AavsoKind::None: break;
+  }
+  if (!has_extension || extension == "TXT") return ReaderKind::Txt;
+  if (extension == "RAW") return ReaderKind::Raw;
   return ReaderKind::None;
 }
 
@@ -239,8 +268,10 @@ void ReadObservationsDialog() {
     ShowCursor();
   } while (!FileExists(file) && !file.empty());
 
-  if (!file.empty()) SelectionDialog(file);
+  // The last file from the moment its reading starts: a quit during the
+  // reading or its questions keeps it.
   ProgramConfig.LastDataFile = StarQuery.CurrentDataFile;
+  if (!file.empty()) SelectionDialog(file);
 }
 
 void SelectionDialog(const std::string& file) {
@@ -255,14 +286,18 @@ void SelectionDialog(const std::string& file) {
   AskAt(1, 9, "Variable star name ? ", 25);
   StarQuery.StarName = TrimBlanks(AsciiUpper(PromptLine("")));
   if (StarQuery.StarName.empty()) return;
+  const ReaderKind kind = ReaderForFile(data_file);
+  AskBand(kind);
   AskInterval();
 
   HideCursor();
   ResetStore();
   if (FileExists(kTimingsFileName)) platform::EraseFile(kTimingsFileName);
-  RunReader(data_file);
+  RunReader(kind);
 
-  const bool heliocentric = ProgramConfig.AlwaysHeliocentric == 'Y';
+  // Times read as HJD (an Extended report dated in HJD) are not converted again.
+  const bool read_as_hjd = kind == ReaderKind::AavsoExtended && LastAavsoTimesHeliocentric();
+  const bool heliocentric = ProgramConfig.AlwaysHeliocentric == 'Y' || read_as_hjd;
   if (!Flags.ReadSucceeded) {
     WriteAt(3, 14, Colour::LightRed, "File reading problem!");
     WriteLn();
@@ -275,7 +310,7 @@ void SelectionDialog(const std::string& file) {
             IntText(ObsList.MatchCount, 7) + " matching observations of " + StarQuery.StarName +
                 " found.");
     WriteLn();
-    if (heliocentric) ConvertToHeliocentric();
+    if (heliocentric && !read_as_hjd) ConvertToHeliocentric();
     ReportTimes(heliocentric);
   } else {
     WriteAt(3, 14, Colour::LightRed, "NO matching observations of " + StarQuery.StarName + " found!");
@@ -306,8 +341,8 @@ void SelectionDialog(const std::string& file) {
                                           : "Set time limits for lightcurve (Y/N) ? ");
   if (set_limits == 'Y') AskTimeLimits(heliocentric);
   if (Flags.HaveMagnitudes && (set_limits == 'Y' || !auto_limits)) {
-    ObsList.Brightest = AskReal(1, 21, "Lightcurve magnitude limits :  brightest ? ");
-    ObsList.Faintest = AskReal(50, 21, "faintest ? ");
+    ObsList.Brightest = AskMagnitude(1, 21, "Lightcurve magnitude limits :  brightest ? ");
+    ObsList.Faintest = AskMagnitude(50, 21, "faintest ? ");
   }
   ObsList.TimeSpan = ObsList.LatestJD - ObsList.EarliestJD;
   ObsList.MagRange = ObsList.Faintest - ObsList.Brightest;

@@ -21,8 +21,11 @@ void StatusLine();
 // offers CTRL-F2 for it.
 void RereadLine();
 
-// The reader a file name asks for, by its three-letter extension (case
-// ignored); a name whose fourth-last character is not a point has none and
-// is read as a VSOLJ text file.
-enum class ReaderKind { Txt, Raw, Dbf, None };
+// The reader a file asks for. A .DBF file is a dBASE table. Any other file is
+// read as an AAVSO Extended Format report or an AAVSO download when its
+// content says so, and every .CSV or .TSV file as a download (AavsoKindOf).
+// Otherwise by its three-letter extension (case ignored): RAW or TXT; a name
+// whose fourth-last character is not a point has none and is read as a VSOLJ
+// text file; any other extension has no reader.
+enum class ReaderKind { Txt, Raw, Dbf, AavsoDownload, AavsoExtended, None };
 ReaderKind ReaderForFile(std::string_view file);

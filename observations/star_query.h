@@ -1,4 +1,4 @@
-// The current selection: data file, star, JD interval and the star's
+// The current selection: data file, star (and band), JD interval and the star's
 // coordinates for the heliocentric correction.
 #pragma once
 #include <string>
@@ -6,6 +6,7 @@
 struct StarQueryRecord {
   std::string CurrentDataFile;
   std::string StarName;
+  std::string Band;  // AAVSO files only: upper case; empty for every band
   long double JDStart = 0, JDEnd = 0;
   long double RAHours = 0, RAMinutes = 0;
   char DecSign = '+';

@@ -24,7 +24,10 @@ double MonotonicSeconds();
 void WaitTenths(uint32_t tenths);
 
 // The program is idle (a clock loop between two readings of the time).
-// Sleeps briefly without keeping a core busy.
+// Sleeps until something can have changed: a key or another event, the
+// wall clock's next second, or the display's next need (a blink, a cursor
+// toggle); the loop then reads the time again. The headless runner lets
+// 10 ms of virtual time pass.
 void ReleaseTimeSlice();
 
 }  // namespace platform

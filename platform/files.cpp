@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstring>
 
@@ -81,6 +82,33 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
   }
   while (p < pattern.size() && pattern[p] == '*') ++p;
   return p == pattern.size();
+}
+
+// As on DOS, the '?'s that end a pattern part also match nothing, so
+// "DATA??" matches DATA, DATA1 and DATA12: the part matches when the pattern
+// without k of its last '?'s matches, for some k up to their number.
+bool PartMatch(std::string_view pattern, std::string_view name) {
+  size_t optional = 0;
+  while (optional < pattern.size() && pattern[pattern.size() - 1 - optional] == '?') ++optional;
+  for (size_t k = 0; k <= optional; ++k)
+    if (WildcardMatch(pattern.substr(0, pattern.size() - k), name)) return true;
+  return false;
+}
+
+// A file name against a pattern. A pattern with a point matches name and
+// extension (the part after a name's last point; none without a point)
+// separately, so "????????.???" matches every name of up to eight characters
+// with an extension of up to three, or none. A pattern without a point
+// matches the whole name.
+bool NameMatch(std::string_view pattern, std::string_view name) {
+  const size_t pattern_point = pattern.rfind('.');
+  if (pattern_point == std::string_view::npos) return PartMatch(pattern, name);
+  const size_t name_point = name.rfind('.');
+  const std::string_view base = name_point == std::string_view::npos ? name : name.substr(0, name_point);
+  const std::string_view extension =
+      name_point == std::string_view::npos ? std::string_view{} : name.substr(name_point + 1);
+  return PartMatch(pattern.substr(0, pattern_point), base) &&
+         PartMatch(pattern.substr(pattern_point + 1), extension);
 }
 
 // Splits "dir/part" at the last separator (either slash, or the drive's colon).
@@ -188,7 +216,7 @@ std::vector<DirEntry> FindFiles(std::string_view pattern, bool with_directories)
       if (at_root || !with_directories) continue;
     } else if (name[0] == '.') {
       continue;  // "." and Unix hidden files are not listed
-    } else if (!match_all && !WildcardMatch(name_part, name)) {
+    } else if (!match_all && !NameMatch(name_part, name)) {
       continue;
     }
     struct stat info;
@@ -241,20 +269,96 @@ bool RenameFile(std::string_view from, std::string_view to) {
   return std::rename(source.c_str(), target.c_str()) == 0;
 }
 
-bool ReplaceFileContents(std::string_view name, std::string_view contents) {
-  const std::string target = HostPath(name);
-  if (target.empty()) return false;
-  const std::string temporary = target + ".new";
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0) return false;
+namespace {
+
+// The file a host path finally names, following symbolic links (a dangling
+// link names the file it points to, which a write creates). False for a
+// loop of links.
+bool FollowLinks(std::string path, std::string& target) {
+  constexpr int kMostLinks = 40;
+  for (int hop = 0; hop < kMostLinks; ++hop) {
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+      target = path;
+      return true;
+    }
+    char buffer[PATH_MAX];
+    const ssize_t length = ::readlink(path.c_str(), buffer, sizeof buffer);
+    if (length <= 0 || static_cast<size_t>(length) >= sizeof buffer) return false;
+    std::string link(buffer, static_cast<size_t>(length));
+    if (link[0] != '/') {
+      const size_t cut = path.rfind('/');
+      if (cut != std::string::npos) link = path.substr(0, cut + 1) + link;
+    }
+    path = link;
+  }
+  return false;
+}
+
+bool WriteAll(int fd, std::string_view contents) {
   size_t written = 0;
   while (written < contents.size()) {
     const ssize_t n = ::write(fd, contents.data() + written, contents.size() - written);
-    if (n <= 0) break;
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
     written += static_cast<size_t>(n);
   }
-  const bool ok = written == contents.size() && ::fsync(fd) == 0;
-  if (::close(fd) != 0 || !ok || std::rename(temporary.c_str(), target.c_str()) != 0) {
+  return ::fsync(fd) == 0;
+}
+
+// Writes the contents into a new file at `path` with the given permission
+// bits (the umask applies when `keep` is null) and, when keep is given, the
+// owner and mode of that file. False, with nothing left, on any failure.
+bool WriteNewFile(const std::string& path, std::string_view contents, const struct stat* keep) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, contents);
+  if (ok && keep != nullptr) {
+    if (::fchown(fd, keep->st_uid, keep->st_gid) != 0) {
+      // Only the owner's administrator may give a file away; the new file
+      // then belongs to whoever saves it, with the same mode.
+    }
+    ok = ::fchmod(fd, keep->st_mode & 07777) == 0;
+  }
+  if (::close(fd) != 0) ok = false;
+  if (!ok) ::unlink(path.c_str());
+  return ok;
+}
+
+}  // namespace
+
+bool ReplaceFileContents(std::string_view name, std::string_view contents) {
+  const std::string host = HostPath(name);
+  std::string target;
+  if (host.empty() || !FollowLinks(host, target)) return false;
+  struct stat info;
+  const bool exists = ::stat(target.c_str(), &info) == 0;
+  if (exists) {
+    if (!S_ISREG(info.st_mode)) return false;
+    // A read-only file stays as it is, even for an administrator, whose
+    // writes the permission bits would not stop.
+    if ((info.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) {
+      errno = EACCES;
+      return false;
+    }
+  }
+  const std::string temporary = target + ".new";
+  if (!WriteNewFile(temporary, contents, exists ? &info : nullptr)) return false;
+  if (exists && info.st_nlink > 1) {
+    // A file with several names is rewritten where it is, so every name
+    // sees the new contents. The complete copy beside it is removed only
+    // once the rewrite is on disk; an interrupted rewrite leaves it there.
+    const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC);
+    if (fd < 0) {
+      ::unlink(temporary.c_str());
+      return false;
+    }
+    const bool ok = WriteAll(fd, contents);
+    if (::close(fd) != 0 || !ok) return false;
+    ::unlink(temporary.c_str());
+    return true;
+  }
+  if (std::rename(temporary.c_str(), target.c_str()) != 0) {
     ::unlink(temporary.c_str());
     return false;
   }

@@ -53,6 +53,16 @@ bool RenameFile(std::string_view from, std::string_view to);
 
 // Writes the whole contents to a new file beside the target and renames it
 // over the target, so a crash mid-write never leaves a damaged file.
+// - A symbolic link is followed: the file it points to is replaced and the
+//   link stays.
+// - The file keeps its permission bits (and its owner, where allowed).
+// - A read-only file (no write permission bit, or not writable by this
+//   process) is left alone: false, errno EACCES.
+// - A file with several hard links is rewritten in place after the new
+//   contents are safely in the file beside it, so every name sees them.
+// False when the contents could not be written; the target is then as it was
+// (a hard-linked file whose rewrite broke off keeps the complete new contents
+// in "<name>.new" beside it).
 bool ReplaceFileContents(std::string_view name, std::string_view contents);
 
 }  // namespace platform

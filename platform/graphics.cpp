@@ -59,7 +59,7 @@ constexpr uint16_t kDottedPattern = 0xCCCC;
 constexpr uint16_t kCenterPattern = 0xFC78;
 constexpr uint16_t kDashedPattern = 0xF8F8;
 
-void Changed() { internal::screen_dirty = true; }
+void Changed() { internal::ScreenChanged(); }
 
 int ClampToInt(int64_t value) {
   return static_cast<int>(std::clamp<int64_t>(value, std::numeric_limits<int>::min(),
@@ -429,7 +429,7 @@ void PutPixel(int x, int y, int colour) {
   int64_t ax = AbsX(x), ay = AbsY(y);
   if (!Inside(ax, ay)) return;
   Plot(ax, ay, colour & 15);
-  internal::screen_dirty = true;
+  Changed();
 }
 
 int GetPixel(int x, int y) {

@@ -22,7 +22,9 @@ std::string CheckScript(std::string_view script);
 
 // Runs the program under the script and returns the exit code: the
 // program's own, or 3 when the script ended while the program waited for a
-// key. Writes out_dir/final.txt and final.attr in both cases.
+// key (at a prompt, or idling in a clock loop). Writes out_dir/final.txt and
+// final.attr in both cases. 2, before the program starts, when out_dir
+// cannot be written.
 int Run(const Options& options, std::string_view script, ProgramEntry program);
 
 // For unit tests: resets the platform state, starts the virtual clock and

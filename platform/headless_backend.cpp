@@ -61,17 +61,18 @@ void CivilFromDays(int64_t z, int& y, int& m, int& d) {
   y = static_cast<int>(yoe + era * 400 + (m <= 2));
 }
 
+// a div b and a mod b with the quotient rounded down, so that a time before
+// 1970 splits into a second before it and a positive fraction.
+int64_t FloorDiv(int64_t a, int64_t b) { return a / b - (a % b < 0 ? 1 : 0); }
+int64_t FloorMod(int64_t a, int64_t b) { return a - FloorDiv(a, b) * b; }
+
 DateTime VirtualNow() {
   const int64_t total_us = runner.start_seconds * 1000000 + runner.elapsed_us;
-  int64_t seconds = total_us / 1000000;
-  const int64_t micro = total_us % 1000000;
+  const int64_t seconds = FloorDiv(total_us, 1000000);
+  const int64_t micro = FloorMod(total_us, 1000000);
   DateTime t;
-  int64_t days = seconds / 86400;
-  int64_t in_day = seconds % 86400;
-  if (in_day < 0) {
-    in_day += 86400;
-    --days;
-  }
+  const int64_t days = FloorDiv(seconds, 86400);
+  const int64_t in_day = FloorMod(seconds, 86400);
   CivilFromDays(days, t.year, t.month, t.day);
   t.hour = static_cast<int>(in_day / 3600);
   t.minute = static_cast<int>(in_day / 60 % 60);
@@ -107,8 +108,8 @@ void RunScript(WaitKind kind) {
   while (!runner.script.empty()) {
     if (runner.elapsed_us < runner.hold_until_us) {
       // A WAIT holds the rest of the script; a program blocked on a key
-      // lets the time pass at once.
-      if (kind != WaitKind::Key) return;
+      // lets the time pass at once, once it has taken the keys typed ahead.
+      if (kind != WaitKind::Key || KeyWaiting()) return;
       runner.elapsed_us = runner.hold_until_us;
     }
     headless::Directive& d = runner.script.front();
@@ -125,6 +126,10 @@ void RunScript(WaitKind kind) {
         runner.hold_until_us = runner.elapsed_us + static_cast<int64_t>(d.tenths) * 100000;
         runner.script.pop_front();
         continue;
+      case headless::Directive::Quit:
+        internal::RequestQuit();  // the wait point throws QuitSignal
+        runner.script.pop_front();
+        return;
       case headless::Directive::Keys:
         break;
     }
@@ -146,7 +151,15 @@ void RunScript(WaitKind kind) {
     }
     return;
   }
-  if (kind == WaitKind::Key && !KeyWaiting()) throw ScriptEnded{};
+  // Nothing left to type: a program that waits for a key, or idles in a
+  // clock loop once the last WAIT has passed, would wait for ever.
+  if (KeyWaiting()) return;
+  if (kind == WaitKind::Key || (kind == WaitKind::Idle && runner.elapsed_us >= runner.hold_until_us))
+    throw ScriptEnded{};
+}
+
+void ThrowIfQuitPending() {
+  if (internal::QuitPending()) throw QuitSignal{};
 }
 
 void WriteFinalScreen() { headless::DumpTextScreen(runner.out_dir, "final"); }
@@ -164,6 +177,7 @@ void ResetState(const headless::Options& options, std::vector<headless::Directiv
     headless::ParseClock("2000-01-01T12:00:00", runner.start_seconds);
   ClearKeys();
   ResetTextScreen();
+  internal::ResetQuit();
 }
 
 }  // namespace
@@ -182,20 +196,29 @@ bool headless::ParseClock(const std::string& text, int64_t& seconds) {
 namespace backend {
 
 void WaitForKey() {
-  if (internal::QuitPending()) throw QuitSignal{};
+  ThrowIfQuitPending();
   RunScript(WaitKind::Key);
+  ThrowIfQuitPending();
 }
 
 void Idle() {
-  if (internal::QuitPending()) throw QuitSignal{};
+  ThrowIfQuitPending();
   RunScript(WaitKind::Idle);
+  ThrowIfQuitPending();
   runner.elapsed_us += kIdleStepMicroseconds;
 }
 
 void Delay(uint32_t tenths) {
-  if (internal::QuitPending()) throw QuitSignal{};
+  ThrowIfQuitPending();
   RunScript(WaitKind::Pause);
+  ThrowIfQuitPending();
   runner.elapsed_us += static_cast<int64_t>(tenths) * 100000;
+}
+
+// Nothing to present and no events: only a quit request (QUIT in the
+// script) is acted on, so long work behaves as in the window.
+void KeepAlive(bool screen_change) {
+  if (internal::QuitPending() && !(screen_change && internal::InCleanup())) throw QuitSignal{};
 }
 
 DateTime Now() { return VirtualNow(); }
@@ -263,6 +286,10 @@ int Run(const Options& options, std::string_view script, ProgramEntry program) {
   }
   ResetState(options, std::move(directives));
   runner.tone_log = std::fopen(OutPath("tones.log").c_str(), "w");
+  if (runner.tone_log == nullptr) {  // nor would any dump be written
+    std::cerr << "meridan-headless: cannot write into the output directory " << options.out_dir << '\n';
+    return 2;
+  }
   int code = 0;
   try {
     code = program();

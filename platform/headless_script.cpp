@@ -80,6 +80,10 @@ bool ParseDirective(std::string_view line, Directive& d, std::string& error) {
     d.tenths = tenths;
     return true;
   }
+  if (word == "QUIT" && rest.empty()) {
+    d.kind = Directive::Quit;
+    return true;
+  }
   Key key;
   if (rest.empty() && KeyByName(word, key)) {
     d.kind = Directive::Keys;

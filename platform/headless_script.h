@@ -10,7 +10,7 @@
 namespace platform::headless {
 
 struct Directive {
-  enum Kind { Keys, Screen, Shot, Wait } kind = Keys;
+  enum Kind { Keys, Screen, Shot, Wait, Quit } kind = Keys;
   std::vector<Key> keys;  // Keys: delivered one at a time (or all at once when ahead)
   bool ahead = false;     // Keys typed ahead: all go into the buffer at once
   std::string name;       // Screen, Shot

@@ -3,6 +3,7 @@
 
 #include <sys/resource.h>
 #include <sys/utsname.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -117,5 +118,14 @@ MemoryFigures CurrentMemoryFigures() {
 }
 
 uint64_t AvailableMemoryBytes() { return MemoryHeadroom(CurrentMemoryFigures()); }
+
+std::string ProgramDirectory() {
+  char buffer[4096];
+  const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (length <= 0) return {};
+  const std::string path(buffer, static_cast<size_t>(length));
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
 
 }  // namespace platform

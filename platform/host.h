@@ -32,4 +32,8 @@ MemoryFigures CurrentMemoryFigures();
 // current figures (kNoMemoryLimit when the host says nothing).
 uint64_t AvailableMemoryBytes();
 
+// The directory holding the running program's executable, as a host path
+// ending in '/'; empty when the system does not say.
+std::string ProgramDirectory();
+
 }  // namespace platform

@@ -4,8 +4,12 @@
 #include "platform/sdl_audio.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
+#include <iostream>
 
 #include "platform/backend.h"
 
@@ -16,11 +20,14 @@ constexpr int kWantedSampleRate = 48000;
 constexpr int16_t kAmplitude = 4000;       // about an eighth of full scale
 constexpr unsigned kBellFrequencyHz = 800;
 constexpr int kBellMilliseconds = 200;
+constexpr double kCloseAfterSilenceSeconds = 1.0;
 
 struct {
+  bool subsystem_up = false;
+  bool unavailable = false;   // no device could be opened: tones are silent
   SDL_AudioDeviceID device = 0;
   int sample_rate = kWantedSampleRate;
-  bool paused = true;
+  double silent_since = -1;   // when the open device last fell silent, -1 while it sounds
   std::atomic<unsigned> tone_hz{0};
   std::atomic<int> bell_samples{0};
   unsigned phase = 0;  // callback only: position in the wave, in units of hz per sample
@@ -53,44 +60,82 @@ void FillSamples(void*, Uint8* stream, int length_bytes) {
   if (bell > 0) audio.bell_samples.fetch_add(bell);
 }
 
-void Resume() {
-  if (audio.device == 0 || !audio.paused) return;
+// Runs `open` with stderr pointed at /dev/null: the audio libraries report
+// every driver and card they fail to find there, several lines each.
+template <typename Open>
+bool Quietly(Open open) {
+  std::fflush(stderr);
+  const int saved = ::dup(STDERR_FILENO);
+  const int null = ::open("/dev/null", O_WRONLY);
+  if (saved >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+  if (null >= 0) ::close(null);
+  const bool opened = open();
+  std::fflush(stderr);
+  if (saved >= 0) {
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+  }
+  return opened;
+}
+
+bool OpenDevice() {
+  if (audio.device != 0) return true;
+  if (audio.unavailable) return false;
+  const bool opened = Quietly([] {
+    if (!audio.subsystem_up) {
+      if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+      audio.subsystem_up = true;
+    }
+    SDL_AudioSpec wanted{};
+    wanted.freq = kWantedSampleRate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 1;
+    wanted.samples = 512;  // about 10 ms: short tones keep their length
+    wanted.callback = FillSamples;
+    SDL_AudioSpec got{};
+    audio.device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (audio.device == 0) return false;
+    audio.sample_rate = got.freq;
+    return true;
+  });
+  if (!opened) {
+    audio.unavailable = true;
+    if (audio.subsystem_up) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    audio.subsystem_up = false;
+    std::cerr << "meridan: no sound device: tones are silent\n";
+    return false;
+  }
+  audio.phase = 0;
+  audio.silent_since = -1;
   SDL_PauseAudioDevice(audio.device, 0);
-  audio.paused = false;
+  return true;
+}
+
+void CloseDevice() {
+  if (audio.device == 0) return;
+  SDL_CloseAudioDevice(audio.device);
+  audio.device = 0;
 }
 
 }  // namespace
 
-void OpenAudio() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-  SDL_AudioSpec wanted{};
-  wanted.freq = kWantedSampleRate;
-  wanted.format = AUDIO_S16SYS;
-  wanted.channels = 1;
-  wanted.samples = 512;  // about 10 ms: short tones keep their length
-  wanted.callback = FillSamples;
-  SDL_AudioSpec got{};
-  audio.device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-  if (audio.device == 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return;
-  }
-  audio.sample_rate = got.freq;
-  audio.paused = true;
-}
+void OpenAudio() { OpenDevice(); }
 
 void CloseAudio() {
-  if (audio.device == 0) return;
-  SDL_CloseAudioDevice(audio.device);
-  audio.device = 0;
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  CloseDevice();
+  if (audio.subsystem_up) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  audio.subsystem_up = false;
 }
 
-void RestAudioWhenSilent() {
-  if (audio.device == 0 || audio.paused) return;
-  if (audio.tone_hz.load() != 0 || audio.bell_samples.load() > 0) return;
-  SDL_PauseAudioDevice(audio.device, 1);
-  audio.paused = true;
+void RestAudioWhenSilent(double now_seconds) {
+  if (audio.device == 0) return;
+  if (audio.tone_hz.load() != 0 || audio.bell_samples.load() > 0) {
+    audio.silent_since = -1;
+  } else if (audio.silent_since < 0) {
+    audio.silent_since = now_seconds;
+  } else if (now_seconds - audio.silent_since >= kCloseAfterSilenceSeconds) {
+    CloseDevice();
+  }
 }
 
 }  // namespace platform::sdl
@@ -99,14 +144,14 @@ namespace platform::backend {
 
 void ToneStart(unsigned frequency_hz) {
   sdl::audio.tone_hz.store(frequency_hz);
-  if (frequency_hz != 0) sdl::Resume();
+  if (frequency_hz != 0) sdl::OpenDevice();
 }
 
 void ToneStop() { sdl::audio.tone_hz.store(0); }
 
 void Bell() {
+  if (!sdl::OpenDevice()) return;
   sdl::audio.bell_samples.store(sdl::audio.sample_rate * sdl::kBellMilliseconds / 1000);
-  sdl::Resume();
 }
 
 }  // namespace platform::backend

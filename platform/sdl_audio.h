@@ -4,10 +4,14 @@
 
 namespace platform::sdl {
 
-void OpenAudio();   // after SDL_Init; failure leaves the program silent
+// After SDL_Init: opens the sound device to learn whether there is one. The
+// audio libraries' own complaints are kept off stderr; without a device one
+// line says that tones are silent.
+void OpenAudio();
 void CloseAudio();
-// Pauses the device while nothing sounds, so an idle program costs no audio
-// work. Called at every wait point.
-void RestAudioWhenSilent();
+// Called at every wait point. An open device keeps a thread busy feeding it
+// even while it plays nothing, so the device is closed once nothing has
+// sounded for a second; the next tone opens it again.
+void RestAudioWhenSilent(double now_seconds);
 
 }  // namespace platform::sdl

@@ -1,81 +1,171 @@
-// The window back end's wait points, clocks and run function. Everything
-// runs on the program's own thread: each wait point handles the window's
-// events, presents the screen when it is due and then sleeps in SDL's event
-// wait, so an idle program costs next to nothing.
+// The window back end's wait points, clocks and run function. The program
+// runs on its own thread: each wait point handles the window's events,
+// presents the screen when it is due and then sleeps in SDL's event wait
+// until the next event or the next moment something is due (a present, a
+// blink, the clock's next second, a pause's end), so an idle program costs
+// next to nothing. Between wait points, KeepAlive does the same at most once
+// a display frame without sleeping. A second thread only waits for the quit
+// signals and wakes the program's thread when one comes.
 #include <SDL.h>
+#include <pthread.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "platform/backend.h"
 #include "platform/keyboard.h"
 #include "platform/printer.h"
 #include "platform/program.h"
 #include "platform/sdl_audio.h"
+#include "platform/sdl_display.h"
 #include "platform/sdl_window.h"
 
 namespace platform {
 namespace {
 
-constexpr double kIdleWaitSeconds = 0.015;  // one idle call sleeps this long unless an event comes
+// Long work hands the display a turn this often at most: the window's
+// events, and a present when something was drawn.
+constexpr double kKeepAliveSeconds = 1.0 / 60.0;
+// A wake-up a little after the clock's second has turned, so the idle
+// clock loop reads the new second at its first try.
+constexpr double kAfterSecondTurns = 0.002;
 
 struct {
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+  double next_keep_alive = 0;  // coarse clock seconds
+  bool lost_reported = false;
 } run = {};
+
+// The quit signals' thread and what it shares with the program's thread.
+struct {
+  sigset_t signals;
+  Uint32 wake_event = 0;  // an SDL user event that only wakes the program's wait
+  std::mutex mutex;       // held while pushing the wake event and while SDL ends
+  bool sdl_up = false;
+} quit_signals = {};
 
 double SecondsSinceStart() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - run.start).count();
 }
 
+// A clock that costs a few nanoseconds to read and moves in steps of a few
+// milliseconds: good enough to know whether a display frame has passed.
+double CoarseSeconds() {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Once the display is gone the program is asked to quit, and nothing more
+// is asked of SDL's video.
+bool DisplayGone() {
+  if (!sdl::DisplayLost()) return false;
+  if (!run.lost_reported) {
+    run.lost_reported = true;
+    internal::RequestQuit();
+    std::cerr << "meridan: the display was lost; ending as on a quit request\n";
+  }
+  return true;
+}
+
+void ThrowIfQuitPending() {
+  if (internal::QuitPending()) throw QuitSignal{};
+}
+
 // Handles the events SDL holds, rests the audio when silent and presents
 // the screen when due; asks the display for new events first when
-// ask_display (a sleep in SleepUntil has just asked). Throws QuitSignal once
-// a quit is pending.
-sdl::DisplayWants Service(bool ask_display) {
-  if (ask_display) SDL_PumpEvents();
-  SDL_Event event;
-  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) sdl::HandleEvent(event);
-  sdl::RestAudioWhenSilent();
-  if (internal::QuitPending()) throw QuitSignal{};
-  return sdl::ServiceDisplay(SecondsSinceStart());
+// ask_display. Throws QuitSignal once a quit is pending, unless told not to.
+sdl::DisplayWants Service(bool ask_display, bool may_throw = true, bool working = false) {
+  if (!DisplayGone()) {
+    if (ask_display) SDL_PumpEvents();
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) sdl::HandleEvent(event);
+  }
+  sdl::RestAudioWhenSilent(SecondsSinceStart());
+  if (may_throw) ThrowIfQuitPending();
+  if (DisplayGone()) return {SecondsSinceStart() + 1.0, false};
+  return sdl::ServiceDisplay(SecondsSinceStart(), working);
 }
 
 // Sleeps until the display has an event or the given time comes, whichever
 // is first, and handles the event; further events it brought stay queued
-// for the next Service.
+// for the next Service. Without a display it only sleeps.
 void SleepUntil(double wake_seconds) {
   const double wait_ms = std::ceil((wake_seconds - SecondsSinceStart()) * 1000.0);
   const int timeout_ms = wait_ms < 1.0 ? 1 : wait_ms > 1000.0 ? 1000 : static_cast<int>(wait_ms);
+  if (sdl::DisplayLost()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(timeout_ms));
+    return;
+  }
   SDL_Event event;
   if (SDL_WaitEventTimeout(&event, timeout_ms)) sdl::HandleEvent(event);
 }
 
-// A signal only records the wish to quit; the next wait point acts on it.
-// A second signal while the first is still pending (the program has not
-// reached a wait point since) ends the program at once, for a program that
-// is stuck where it never waits. Once the shutdown runs, signals change
-// nothing.
-void OnQuitSignal(int signal_number) {
-  if (internal::QuitPending()) {
-    std::signal(signal_number, SIG_DFL);
-    std::raise(signal_number);
-    return;
-  }
-  internal::RequestQuit();
+// When the wall clock's second next turns, on the monotonic clock.
+double NextWallSecond() {
+  const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
+  const double into_second =
+      static_cast<double>(std::chrono::duration_cast<std::chrono::microseconds>(since_epoch).count() % 1000000) / 1e6;
+  return SecondsSinceStart() + (1.0 - into_second) + kAfterSecondTurns;
 }
 
-void InstallSignalHandlers() {
-  struct sigaction action {};
-  action.sa_handler = OnQuitSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal_number, &action, nullptr);
+// The quit signals' thread. A signal records the wish to quit and wakes the
+// program's wait; the program acts on it at its next wait point, screen
+// write or KeepAlive. A second signal while the first is still unanswered
+// ends the program at once, for a program stuck where it never looks. Once
+// the shutdown runs, signals change nothing.
+void WaitForQuitSignals() {
+  for (;;) {
+    int signal_number = 0;
+    if (sigwait(&quit_signals.signals, &signal_number) != 0) continue;
+    if (internal::QuitPending()) {
+      std::signal(signal_number, SIG_DFL);
+      sigset_t just_this;
+      sigemptyset(&just_this);
+      sigaddset(&just_this, signal_number);
+      pthread_sigmask(SIG_UNBLOCK, &just_this, nullptr);
+      std::raise(signal_number);
+      return;
+    }
+    internal::RequestQuit();
+    const std::lock_guard<std::mutex> lock(quit_signals.mutex);
+    if (quit_signals.sdl_up && !sdl::DisplayLost()) {
+      SDL_Event wake{};
+      wake.type = quit_signals.wake_event;
+      SDL_PushEvent(&wake);
+    }
+  }
+}
+
+// Blocks the quit signals in this thread before SDL starts any thread of its
+// own, so all of them inherit the mask and only the signal thread takes them.
+void BlockQuitSignals() {
+  sigemptyset(&quit_signals.signals);
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&quit_signals.signals, signal_number);
+  pthread_sigmask(SIG_BLOCK, &quit_signals.signals, nullptr);
+}
+
+void StartQuitSignalThread() {
+  quit_signals.wake_event = SDL_RegisterEvents(1);
+  {
+    const std::lock_guard<std::mutex> lock(quit_signals.mutex);
+    quit_signals.sdl_up = quit_signals.wake_event != static_cast<Uint32>(-1);
+  }
+  std::thread(WaitForQuitSignals).detach();
+}
+
+void StopWakingSdl() {
+  const std::lock_guard<std::mutex> lock(quit_signals.mutex);
+  quit_signals.sdl_up = false;
 }
 
 // SDL falls back to drivers that draw into memory when no display answers;
@@ -106,6 +196,7 @@ void FinishFrame() {
     SleepUntil(wants.wake_seconds);
     wants = Service(false);
   }
+  run.next_keep_alive = CoarseSeconds() + kKeepAliveSeconds;
 }
 
 }  // namespace
@@ -115,26 +206,39 @@ namespace backend {
 void WaitForKey() {
   sdl::DisplayWants wants = Service(true);
   while (!KeyWaiting()) {
+    // Without a display no key can come: a shutdown that waits for one ends.
+    if (sdl::DisplayLost()) EndProgram(0);
     SleepUntil(wants.wake_seconds);
     wants = Service(false);
   }
   FinishFrame();
 }
 
+// The clock loops idle between two readings of the time, and their time
+// only matters when the second turns: the idle call sleeps until then, or
+// until an event or the display wants a turn.
 void Idle() {
   const sdl::DisplayWants wants = Service(false);
-  SleepUntil(std::min(wants.wake_seconds, SecondsSinceStart() + kIdleWaitSeconds));
+  SleepUntil(std::min(wants.wake_seconds, NextWallSecond()));
   FinishFrame();
 }
 
 void Delay(uint32_t tenths) {
   const double end = SecondsSinceStart() + tenths / 10.0;
   sdl::DisplayWants wants = Service(false);
-  while (SecondsSinceStart() < end) {
+  // Nobody sees a pause without a display (the farewell's, after the loss).
+  while (SecondsSinceStart() < end && !sdl::DisplayLost()) {
     SleepUntil(std::min(wants.wake_seconds, end));
     wants = Service(false);
   }
   FinishFrame();
+}
+
+void KeepAlive(bool screen_change) {
+  if (!internal::QuitPending() && CoarseSeconds() < run.next_keep_alive) return;
+  const bool may_throw = !screen_change || !internal::InCleanup();
+  Service(true, may_throw, true);
+  run.next_keep_alive = CoarseSeconds() + kKeepAliveSeconds;
 }
 
 DateTime Now() {
@@ -161,6 +265,7 @@ double Monotonic() { return SecondsSinceStart(); }
 
 int RunWindowed(ProgramEntry program) {
   // The quit signals are ours: they end the program through its shutdown.
+  BlockQuitSignals();
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -179,8 +284,10 @@ int RunWindowed(ProgramEntry program) {
     return 1;
   }
   sdl::OpenAudio();
-  InstallSignalHandlers();
+  internal::ResetQuit();
+  StartQuitSignalThread();
   run.start = std::chrono::steady_clock::now();
+  run.next_keep_alive = CoarseSeconds() + kKeepAliveSeconds;
 
   int code = 0;
   try {
@@ -190,11 +297,15 @@ int RunWindowed(ProgramEntry program) {
   } catch (const QuitSignal&) {
     code = 0;  // asked to quit before the program could run its shutdown
   }
+  StopWakingSdl();
   backend::ToneStop();
   PrinterFlush();
   sdl::CloseAudio();
-  sdl::CloseWindow();
-  SDL_Quit();
+  // A lost display cannot be closed in order; the process ends without it.
+  if (!sdl::DisplayLost()) {
+    sdl::CloseWindow();
+    SDL_Quit();
+  }
   return code;
 }
 

@@ -6,12 +6,15 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/png.h"
+#include "platform/sdl_display.h"
 #include "platform/sdl_keys.h"
 #include "platform/sdl_view.h"
 #include "platform/text_screen.h"
@@ -20,7 +23,9 @@ namespace platform::sdl {
 namespace {
 
 constexpr int kDefaultScale = 2;
-constexpr double kLongestWaitSeconds = 0.05;  // a quit asked for by a signal is seen this soon
+// With nothing due, a wait still ends this soon. Quit signals wake the wait
+// themselves, so this costs one wake-up a second at most.
+constexpr double kLongestWaitSeconds = 1.0;
 
 struct {
   SDL_Window* window = nullptr;
@@ -29,8 +34,16 @@ struct {
   uint32_t palette_argb[16] = {};
   std::vector<uint32_t> argb;        // the picture in the texture's format, 640 x 480
   std::vector<uint8_t> text_pixels;  // the text screen as colour numbers, 640 x 400
+  std::vector<uint8_t> shown_text;   // text_pixels as last presented
+  // The renderer draws straight into the window's own picture, which keeps
+  // what was drawn from one present to the next (SDL's software renderer):
+  // a text screen of which only some rows changed is presented by drawing
+  // those rows alone.
+  bool keeps_picture = false;
+  int shown_output_width = 0, shown_output_height = 0;
   double frame_seconds = 1.0 / 60.0;
   double last_present_seconds = -1.0e9;
+  double present_cost_seconds = 0;  // what a present takes, a running mean
   bool stale = true;  // the window needs a present whatever the program did
   DisplayMode shown_mode = DisplayMode::Text;
   bool shown_blinking = true;
@@ -108,26 +121,64 @@ KeyPress PressOf(const SDL_Keysym& keysym) {
   return press;
 }
 
+// Converts picture rows [first, end) to the texture's format and puts them
+// into the texture.
+void UploadRows(const uint8_t* colours, int first, int end) {
+  for (int i = first * kScreenWidth; i < end * kScreenWidth; ++i) view.argb[i] = view.palette_argb[colours[i] & 15];
+  const SDL_Rect rows{0, first, kScreenWidth, end - first};
+  SDL_UpdateTexture(view.texture, &rows, view.argb.data() + first * kScreenWidth,
+                    kScreenWidth * static_cast<int>(sizeof(uint32_t)));
+}
+
 void Present(DisplayMode mode, bool blinking_shown, bool cursor_shown) {
-  int height = kScreenHeight;
-  if (mode == DisplayMode::Graphics) {
-    const uint8_t* frame = FrameBuffer();
-    for (int i = 0; i < kFramePixels; ++i) view.argb[i] = view.palette_argb[frame[i] & 15];
-  } else {
-    height = kTextPixelsHigh;
+  const auto started = std::chrono::steady_clock::now();
+  const bool text = mode == DisplayMode::Text;
+  const int height = text ? kTextPixelsHigh : kScreenHeight;
+  const uint8_t* colours = FrameBuffer();
+  if (text) {
     RenderTextFrame(view.text_pixels.data(), blinking_shown, cursor_shown);
-    for (int i = 0; i < kTextPixelsWide * kTextPixelsHigh; ++i) view.argb[i] = view.palette_argb[view.text_pixels[i]];
+    colours = view.text_pixels.data();
   }
-  const SDL_Rect source{0, 0, kScreenWidth, height};
-  SDL_UpdateTexture(view.texture, &source, view.argb.data(), kScreenWidth * static_cast<int>(sizeof(uint32_t)));
   int output_width = 0, output_height = 0;
   SDL_GetRendererOutputSize(view.renderer, &output_width, &output_height);
   const ViewRect fit = FitScreen(output_width, output_height, kScreenWidth, height);
-  const SDL_Rect target{fit.x, fit.y, fit.width, fit.height};
-  SDL_SetRenderDrawColor(view.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(view.renderer);
-  SDL_RenderCopy(view.renderer, view.texture, &source, &target);
-  SDL_RenderPresent(view.renderer);
+  const int scale = fit.width / kScreenWidth;
+  const bool rows_only = text && view.keeps_picture && !view.stale && view.shown_mode == DisplayMode::Text &&
+                         scale >= 1 && fit.width == scale * kScreenWidth && fit.height == scale * height &&
+                         output_width == view.shown_output_width && output_height == view.shown_output_height;
+  bool drawn = !rows_only;
+  if (rows_only) {
+    // Each band of changed glyph rows is drawn again; the rest stays.
+    constexpr int kBand = kGlyphHeight * kTextPixelsWide;
+    int first = -1;
+    for (int row = 0; row <= kTextRows; ++row) {
+      const bool changed =
+          row < kTextRows && std::memcmp(colours + row * kBand, view.shown_text.data() + row * kBand, kBand) != 0;
+      if (changed && first < 0) first = row;
+      if (!changed && first >= 0) {
+        const int top = first * kGlyphHeight, bottom = row * kGlyphHeight;
+        UploadRows(colours, top, bottom);
+        const SDL_Rect source{0, top, kScreenWidth, bottom - top};
+        const SDL_Rect target{fit.x, fit.y + top * scale, fit.width, (bottom - top) * scale};
+        SDL_RenderCopy(view.renderer, view.texture, &source, &target);
+        first = -1;
+        drawn = true;
+      }
+    }
+  } else {
+    UploadRows(colours, 0, height);
+    const SDL_Rect source{0, 0, kScreenWidth, height};
+    const SDL_Rect target{fit.x, fit.y, fit.width, fit.height};
+    SDL_SetRenderDrawColor(view.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(view.renderer);
+    SDL_RenderCopy(view.renderer, view.texture, &source, &target);
+  }
+  if (drawn) SDL_RenderPresent(view.renderer);
+  if (text) view.shown_text = view.text_pixels;
+  view.shown_output_width = output_width;
+  view.shown_output_height = output_height;
+  const double cost = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  view.present_cost_seconds += (cost - view.present_cost_seconds) / 4;
 
   internal::screen_dirty = false;
   view.stale = false;
@@ -169,11 +220,16 @@ bool OpenWindow(std::string& error) {
     view.frame_seconds = 1.0 / display.refresh_rate;
   view.argb.assign(kFramePixels, 0);
   view.text_pixels.assign(kTextPixelsWide * kTextPixelsHigh, 0);
+  view.shown_text.assign(kTextPixelsWide * kTextPixelsHigh, 0);
+  SDL_RendererInfo info{};
+  view.keeps_picture = SDL_GetRendererInfo(view.renderer, &info) == 0 && info.name != nullptr &&
+                       std::strcmp(info.name, "software") == 0;
   const Rgb* palette = StandardPalette();
   for (int i = 0; i < 16; ++i)
     view.palette_argb[i] = 0xFF000000u | (uint32_t{palette[i].r} << 16) | (uint32_t{palette[i].g} << 8) | palette[i].b;
   view.stale = true;
   view.last_present_seconds = -1.0e9;
+  WatchForDisplayLoss(view.window);
   SDL_StartTextInput();
   return true;
 }
@@ -227,7 +283,7 @@ void HandleEvent(const SDL_Event& event) {
   }
 }
 
-DisplayWants ServiceDisplay(double now_seconds) {
+DisplayWants ServiceDisplay(double now_seconds, bool working) {
   const DisplayMode mode = CurrentDisplayMode();
   DisplayWants wants{now_seconds + kLongestWaitSeconds, false};
   bool blinking_shown = true, cursor_shown = false;
@@ -244,12 +300,15 @@ DisplayWants ServiceDisplay(double now_seconds) {
   const bool changed = internal::screen_dirty || view.stale || mode != view.shown_mode ||
                        blinking_shown != view.shown_blinking || cursor_shown != view.shown_cursor;
   if (!changed || view.renderer == nullptr) return wants;
-  if (now_seconds - view.last_present_seconds >= view.frame_seconds) {
+  constexpr double kWorkShare = 10;  // while working, a present at most every tenth of the time
+  const double interval =
+      working ? std::max(view.frame_seconds, kWorkShare * view.present_cost_seconds) : view.frame_seconds;
+  if (now_seconds - view.last_present_seconds >= interval) {
     Present(mode, blinking_shown, cursor_shown);
     view.last_present_seconds = now_seconds;
   } else {
     wants.present_pending = true;
-    wants.wake_seconds = std::min(wants.wake_seconds, view.last_present_seconds + view.frame_seconds);
+    wants.wake_seconds = std::min(wants.wake_seconds, view.last_present_seconds + interval);
   }
   return wants;
 }

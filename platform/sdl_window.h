@@ -23,7 +23,9 @@ struct DisplayWants {
 // Presents the screen when it changed (the program drew, the window was
 // exposed or resized, the blink cycle moved on) and a display frame has
 // passed since the last present; a change inside the frame waits for a
-// later call.
-DisplayWants ServiceDisplay(double now_seconds);
+// later call. While the program works (`working`, a call between wait
+// points) presents also keep to a tenth of the time, so a slow display
+// never slows the work by more than that.
+DisplayWants ServiceDisplay(double now_seconds, bool working = false);
 
 }  // namespace platform::sdl

@@ -18,7 +18,7 @@ struct {
   bool cursor_visible = true;
 } screen = {};
 
-void Changed() { internal::screen_dirty = true; }
+void Changed() { internal::ScreenChanged(); }
 
 void FillRow(int row, int from, int to) {
   for (int c = from; c <= to; ++c) screen.cells[row - 1][c - 1] = Cell{' ', screen.attr};

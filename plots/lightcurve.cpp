@@ -193,14 +193,8 @@ bool LightcurveKey(LightcurveView& view, uint8_t ch, uint8_t scan) {
       platform::ClearDevice();
       view.UtLabelsOn = !view.UtLabelsOn;
       break;
-    case F8:
-      ToggleNegatives();
-      break;
-    case F9:
-    case F10:
-      CaptureKey(scan == F9, kTag);
-      break;
     default:
+      NegativesAndCaptureKey(scan, kTag);
       break;
   }
   UpdatePage(view);

@@ -15,6 +15,7 @@
 #include "observations/store.h"
 #include "platform/binary_file.h"
 #include "platform/files.h"
+#include "platform/program.h"
 #include "platform/text_screen.h"
 #include "plots/spectrum_screen.h"
 #include "shell/console.h"
@@ -159,7 +160,10 @@ void ComputeAndShow(const SearchTexts& texts, const PeriodGrid& grid, const PdmS
         }
         out.Add(is_pdm ? ThetaLine(value.value) : PowerLine(value.value));
         AddSpectrumValue(peaks, i, period, value.value);
-      });
+      },
+      // A slow trial period (a large store) must not keep the window from
+      // answering: between values the window gets its turn.
+      [] { platform::KeepAlive(); });
   out.Flush();
   if (out.failed || !platform::CloseBinaryFile(out.file)) {
     const int error = out.file.error;

@@ -162,14 +162,8 @@ bool PhasePlotKey(platform::Key key) {
         state.page = state.page / 10 >= 1 ? state.page / 10 : 1;
       }
       break;
-    case F8:
-      ToggleNegatives();
-      break;
-    case F9:
-    case F10:
-      CaptureKey(key.scan == F9, kTag);
-      break;
     default:
+      NegativesAndCaptureKey(key.scan, kTag);
       break;
   }
   return true;
@@ -182,7 +176,7 @@ void PhasePlotScreen() {
   platform::WriteLn("   Mean lightcurve & phaseplot");
   platform::WriteLn("");
   platform::TextColor(Colour::Black);
-  PhaseEpoch = PromptReal("JD of Epoch ?   ");
+  PhaseEpoch = PromptJulianDay("JD of Epoch ?   ");
   // A period of 0, or one so small that a quotient is not finite, cannot
   // fold the observations: it is refused and asked again.
   AssumedPeriod = PromptAcceptedReal("Period (days) ? ", FoldsTheStore);

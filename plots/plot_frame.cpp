@@ -185,9 +185,13 @@ bool PagingKey(uint8_t scan, int32_t& page, int32_t page_count, bool home_end) {
   return true;
 }
 
-void ToggleNegatives() {
-  platform::ClearDevice();
-  ProgramConfig.PlotNegative = ProgramConfig.PlotNegative == 'N' ? 'Y' : 'N';
+void NegativesAndCaptureKey(uint8_t scan, std::string_view tag) {
+  if (scan == KeyCode::F8) {
+    platform::ClearDevice();
+    ProgramConfig.PlotNegative = ProgramConfig.PlotNegative == 'N' ? 'Y' : 'N';
+  } else if (scan == KeyCode::F9 || scan == KeyCode::F10) {
+    CaptureKey(scan == KeyCode::F9, tag);
+  }
 }
 
 void ShowNote(std::string_view text) {

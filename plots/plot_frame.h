@@ -63,9 +63,11 @@ extern CaptureActions Capture;
 // key is one of them (whether or not it moved the page).
 bool PagingKey(uint8_t scan, int32_t& page, int32_t page_count, bool home_end);
 
-// F8 on the lightcurve and the phase plot: clears the screen and turns the
-// fainter-than estimates on or off (PlotNegative, in memory).
-void ToggleNegatives();
+// The keys the lightcurve and the phase plot share: F8 clears the screen and
+// turns the fainter-than estimates on or off (PlotNegative, in memory); F9
+// and F10 run the capture sequence on the screen with `tag`. Other keys do
+// nothing.
+void NegativesAndCaptureKey(uint8_t scan, std::string_view tag);
 
 // A short note in light red at the top of the upper panel (a failed save,
 // a refused tool); it stays until the screen is next cleared.

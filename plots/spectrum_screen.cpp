@@ -104,7 +104,9 @@ void DrawPeriodAxis() {
     platform::Line(x, kFrameBottom, x, kFrameTop);
     if (i >= 1) platform::OutTextXY(x, 205, RealText(pages.PageStart + i * label_days / (10 * pages.Magnify), 5, 2));
   }
-  platform::OutTextXY(2, 205, "DAYS-->");
+  // Centred on (28, 205) so that the whole word stands on the screen, from
+  // column 0; centred on column 2 it would begin 26 columns off the left edge.
+  platform::OutTextXY(28, 205, "DAYS-->");
 }
 
 void ValueGridLine(int y, const std::string& label) {

@@ -1,6 +1,8 @@
 // The settings record and its seven-line file MERIDAN.CFG. Loading is
 // lenient: every field that cannot be read from the file keeps its default,
-// so a damaged file never stops the program.
+// so a damaged file never stops the program. A file that cannot be read at
+// all is never written over at exit: it may hold settings worth more than
+// the defaults.
 #include "shell/config.h"
 
 #include <string_view>
@@ -17,8 +19,11 @@ ConfigRecord ProgramConfig = {};
 
 namespace {
 
-constexpr size_t kMaxTextField = 255;
 constexpr size_t kConfigLines = 7;
+
+static struct {
+  bool unreadable;  // ProgramConfig's file exists but could not be read
+} state = {};
 
 // The blank-separated words of a line.
 std::vector<std::string_view> Words(std::string_view line) {
@@ -62,27 +67,43 @@ void TakeFlags(std::string_view line, ConfigRecord& config) {
   }
 }
 
-std::string TextField(std::string_view line) { return std::string(line.substr(0, kMaxTextField)); }
+// A text field as the file holds it. A control character would break the
+// file's lines (a line feed in a Unix file name makes an eighth line), so a
+// text holding one is written as an empty field, which loads as the
+// default: the text itself cannot be kept.
+std::string FileField(const std::string& text) {
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) < 32 || c == 127) return {};
+  return text;
+}
 
 }  // namespace
 
-void SetDefaultConfig() { ProgramConfig = ConfigRecord{}; }
+void SetDefaultConfig() {
+  ProgramConfig = ConfigRecord{};
+  state.unreadable = false;
+}
 
-void LoadConfigInto(ConfigRecord& config) {
+bool LoadConfigInto(ConfigRecord& config) {
   config = ConfigRecord{};
   platform::TextFile file;
-  if (!platform::OpenTextFile(file, kConfigFileName)) return;
+  if (!platform::OpenTextFile(file, kConfigFileName)) return false;
   std::vector<std::string> lines;
   std::string_view line;
   while (lines.size() < kConfigLines && platform::ReadTextLine(file, line)) lines.emplace_back(line);
+  const bool read_whole = file.io_error == 0;
   platform::CloseTextFile(file);
+  if (!read_whole) {
+    config = ConfigRecord{};
+    return false;
+  }
   lines.resize(kConfigLines);  // missing lines read as empty
 
   const auto line1 = Words(lines[0]);
   TakeInteger(line1, 0, 255, config.PrinterPort);
   TakeInteger(line1, 1, 255, config.PrinterType);
   const auto line2 = Words(lines[1]);
-  TakeReal(line2, 0, -24, 24, config.TimeZone);
+  TakeReal(line2, 0, -kTimeZoneLimitHours, kTimeZoneLimitHours, config.TimeZone);
   // The setup screen takes latitudes as typed, up to 255 degrees and 255
   // minutes, and the pole itself is saved a hair beyond pi/2: the file must
   // load back whatever the program saved, so latitude has longitude's range.
@@ -90,15 +111,20 @@ void LoadConfigInto(ConfigRecord& config) {
   TakeReal(line2, 2, -2 * kPi, 2 * kPi, config.Longitude);
   TakeFlags(lines[2], config);
   const auto line4 = Words(lines[3]);
-  TakeReal(line4, 0, 1e-9L, 1e9L, config.VsnetChartScale);  // a scale, never 0 or negative
+  TakeReal(line4, 0, kChartScaleLowest, kChartScaleHighest, config.VsnetChartScale);  // a scale, never 0 or negative
   TakeInteger(line4, 1, 255, config.ChartLabelLimit);
   TakeInteger(Words(lines[4]), 0, 65535, config.XmsKb);
   // An empty name would leave the PCX save without a file name.
-  if (!lines[5].empty()) config.NextPcxName = TextField(lines[5]);
-  config.LastDataFile = TextField(lines[6]);
+  if (!lines[5].empty()) config.NextPcxName = lines[5];
+  config.LastDataFile = lines[6];
+  return true;
 }
 
-void LoadConfig() { LoadConfigInto(ProgramConfig); }
+void LoadConfig() {
+  state.unreadable = !LoadConfigInto(ProgramConfig) && FileExists(kConfigFileName);
+}
+
+bool ConfigUnreadable() { return state.unreadable; }
 
 std::string ConfigFileText(const ConfigRecord& config) {
   std::string text;
@@ -112,8 +138,8 @@ std::string ConfigFileText(const ConfigRecord& config) {
   text += "\r\n";
   text += ExpText(config.VsnetChartScale) + "  " + IntText(config.ChartLabelLimit) + "\r\n";
   text += IntText(config.XmsKb) + "\r\n";
-  text += config.NextPcxName + "\r\n";
-  text += config.LastDataFile + "\r\n";
+  text += FileField(config.NextPcxName) + "\r\n";
+  text += FileField(config.LastDataFile) + "\r\n";
   return text;
 }
 
@@ -121,7 +147,11 @@ bool SaveConfigFrom(const ConfigRecord& config) {
   return platform::ReplaceFileContents(kConfigFileName, ConfigFileText(config));
 }
 
-bool SaveConfig() { return SaveConfigFrom(ProgramConfig); }
+bool SaveConfig() {
+  if (!SaveConfigFrom(ProgramConfig)) return false;
+  state.unreadable = false;  // the file now holds these settings
+  return true;
+}
 
 void StartupSettings() {
   if (FileExists(kConfigFileName)) {
@@ -145,6 +175,14 @@ void SettingsLine() {
     platform::Write("Negative obs will ");
     if (ProgramConfig.PlotNegative != 'Y') platform::Write("not ");
     platform::Write("be displayed.");
+    if (state.unreadable) {
+      platform::GotoXY(11, 22);
+      platform::TextColor(Colour::White);
+      platform::Write(kConfigFileName);
+      platform::Write(" cannot be read; using DEFAULT values...");
+      platform::TextColor(Colour::LightRed);
+      platform::Write(" (kept unchanged)");
+    }
   } else {
     platform::GotoXY(11, 22);
     platform::TextColor(Colour::White);

@@ -11,7 +11,9 @@
 #include "core/number_text.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/host.h"
 #include "platform/keyboard.h"
+#include "platform/program.h"
 #include "platform/tone.h"
 
 namespace {
@@ -137,7 +139,12 @@ platform::Key ReadFullKey() {
   return platform::TakeKey();
 }
 
-bool KeyPressed() { return state.scan_pending || platform::KeyWaiting(); }
+bool KeyPressed() {
+  // Work that polls for a key (Esc stopping a print) reaches no wait point:
+  // the window's keys come in here.
+  platform::KeepAlive();
+  return state.scan_pending || platform::KeyWaiting();
+}
 
 uint8_t PeekKey() { return platform::PeekKeyChar(); }
 
@@ -234,6 +241,22 @@ long double PromptReal(std::string_view prompt, bool keep_rest) {
   return value;
 }
 
+long double PromptRealIn(std::string_view prompt, long double lowest, long double highest, bool keep_rest) {
+  long double value = 0;
+  ReadNumberWord(prompt, keep_rest, [&](const std::string& word) {
+    return ParseReal(word, value) && value >= lowest && value <= highest;
+  });
+  return value;
+}
+
+long double PromptJulianDay(std::string_view prompt, bool keep_rest) {
+  return PromptRealIn(prompt, -kJulianDayLimit, kJulianDayLimit, keep_rest);
+}
+
+long double PromptMagnitude(std::string_view prompt, bool keep_rest) {
+  return PromptRealIn(prompt, -kMagnitudeLimit, kMagnitudeLimit, keep_rest);
+}
+
 int64_t PromptInteger(std::string_view prompt, int64_t lowest, int64_t highest, bool keep_rest) {
   int64_t value = 0;
   ReadNumberWord(prompt, keep_rest, [&](const std::string& word) {
@@ -245,6 +268,13 @@ int64_t PromptInteger(std::string_view prompt, int64_t lowest, int64_t highest, 
 bool FileExists(std::string_view name) {
   if (name.empty() || platform::HasWildcards(name)) return false;
   return platform::IsRegularFile(name);
+}
+
+std::string InstalledFile(const std::string& name) {
+  if (FileExists(name)) return name;
+  const std::string directory = platform::ProgramDirectory();
+  if (!directory.empty() && FileExists(directory + name)) return directory + name;
+  return {};
 }
 
 char CurrentDriveLetter() { return platform::CurrentDriveLetter(); }

@@ -34,7 +34,10 @@ uint8_t ReadKey();
 // The next key whole, its character code and scan code together (an
 // extended key has character code 0), waiting for one if none is waiting.
 platform::Key ReadFullKey();
-bool KeyPressed();  // a key or a pending scan code is waiting
+// A key or a pending scan code is waiting. Keys typed in the window come in
+// here too (platform::KeepAlive), so work may poll for Esc; a quit request
+// throws QuitSignal here as at every wait.
+bool KeyPressed();
 uint8_t PeekKey();  // character code of the next waiting key, 0 when none
 void FlushKeyboard();
 
@@ -70,9 +73,25 @@ uint8_t PromptChoice(std::string_view prompt);
 long double PromptReal(std::string_view prompt, bool keep_rest = false);
 int64_t PromptInteger(std::string_view prompt, int64_t lowest, int64_t highest,
                       bool keep_rest = false);
+// PromptReal that also refuses a number outside [lowest, highest].
+long double PromptRealIn(std::string_view prompt, long double lowest, long double highest,
+                         bool keep_rest = false);
+
+// Every prompt for a Julian Day or a magnitude takes only these: every real
+// date lies far inside the first, every estimate inside the second, and a
+// number beyond them (1E4000 is finite in 80 bits) would not fit any field
+// that shows it.
+constexpr long double kJulianDayLimit = 1e8L;   // -1E8 ... 1E8
+constexpr long double kMagnitudeLimit = 100.0L; // -100 ... 100
+long double PromptJulianDay(std::string_view prompt, bool keep_rest = false);
+long double PromptMagnitude(std::string_view prompt, bool keep_rest = false);
 
 // True for an existing file that is no directory; wildcards and "" are false.
 bool FileExists(std::string_view name);
+// A file the program ships (the help text, the eclipse diagram): the name in
+// the current directory when it is there, else the file beside the program;
+// "" when neither has it.
+std::string InstalledFile(const std::string& name);
 char CurrentDriveLetter();
 
 // The progress bar: width + 1 cells of full blocks and light shades, then

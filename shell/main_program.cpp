@@ -152,7 +152,12 @@ bool Dispatch() {
   return true;
 }
 
-void Shutdown() {
+// The shutdown sequence. After ALT-X the farewell stays two seconds; after
+// a quit request (the window closed, a signal) the program ends at once
+// after it, as the request asks.
+void Shutdown(bool quit_requested) {
+  // A quit asked for from now on changes nothing: the shutdown runs whole.
+  platform::AcknowledgeQuit();
   for (const char* name : kTemporaryFiles)
     if (FileExists(name)) platform::EraseFile(name);
   platform::Window(1, 1, 80, 25);
@@ -160,7 +165,11 @@ void Shutdown() {
   platform::TextBackground(Colour::Black);
   ShowCursor();
   platform::ClrScr();
-  if (SaveConfig()) {
+  if (ConfigUnreadable()) {
+    platform::TextColor(Colour::LightRed);
+    platform::WriteLn("MERIDAN.CFG could not be read and is kept unchanged; temporary files erased...");
+    platform::TextColor(Colour::LightGrey);
+  } else if (SaveConfig()) {
     platform::WriteLn("Latest MERIDAN.CFG saved, temporary files erased...");
   } else {
     platform::TextColor(Colour::LightRed);
@@ -175,17 +184,14 @@ void Shutdown() {
   platform::WriteLn();
   platform::WriteLn();
   platform::WriteLn();
-  try {
-    Pause(20);
-  } catch (const platform::QuitSignal&) {
-    platform::AcknowledgeQuit();  // asked to quit while already ending
-  }
+  if (!quit_requested) Pause(20);
 }
 
 }  // namespace
 
 int MeridanProgram() {
   bool settings_loaded = false;
+  bool quit_requested = false;
   try {
     StartUp(settings_loaded);
     do {
@@ -195,7 +201,8 @@ int MeridanProgram() {
     // The window was closed or the process asked to stop: end in order.
     platform::AcknowledgeQuit();
     if (!settings_loaded) return 0;  // nothing to save yet, nothing written
+    quit_requested = true;
   }
-  Shutdown();
+  Shutdown(quit_requested);
   return 0;
 }

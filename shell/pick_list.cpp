@@ -34,6 +34,12 @@ struct Box {
 
 bool IsDirectoryEntry(const std::string& entry) { return !entry.empty() && entry.back() == '\\'; }
 
+bool HasControlCharacter(std::string_view text) {
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) < 32 || c == 127) return true;
+  return false;
+}
+
 // Control characters in a host name would move the cursor when written.
 std::string Printable(std::string_view text) {
   std::string shown(text);
@@ -186,6 +192,24 @@ int DrawFrame(const Box& box, size_t count, const std::string& dir) {
   return last;
 }
 
+// A name holding a control character (Unix allows a line feed in a name)
+// is shown with '?' in its place but cannot be chosen: it could not be
+// typed, shown or kept in the settings file as it is. The refusal stands on
+// row 24, below the box, which gets its old contents back afterwards.
+void RefuseName() {
+  constexpr int kRow = 24;
+  constexpr uint8_t kRefusalAttr = 0x0C;  // light red on black
+  platform::Cell saved[platform::kTextColumns];
+  for (int column = 1; column <= platform::kTextColumns; ++column) saved[column - 1] = platform::CellAt(column, kRow);
+  PutText(1, kRow, kRefusalAttr, " This name holds a control character and cannot be used. ");
+  ErrorBeep();
+  Pause(15);
+  for (int column = 1; column <= platform::kTextColumns; ++column) {
+    const platform::Cell cell = saved[column - 1];
+    PutText(column, kRow, cell.attr, std::string_view(reinterpret_cast<const char*>(&cell.ch), 1));
+  }
+}
+
 enum class Move { None, Down, Up, Enter, Escape };
 
 Move ReadMove() {
@@ -282,6 +306,9 @@ std::string PickFile(std::string_view pattern, uint8_t frame_attr, uint8_t file_
     const size_t chosen = ChooseEntry(box, entries, shown, first_row, last_row);
     if (chosen >= entries.size()) {
       result = dir;
+    } else if (HasControlCharacter(entries[chosen])) {
+      RefuseName();
+      another_pass = true;  // the same directory again
     } else if (IsDirectoryEntry(entries[chosen])) {
       dir = WithBackslash(platform::FullPath(dir + entries[chosen]));
       another_pass = true;

@@ -43,7 +43,7 @@ void CepheidDistance() {
   UtilityHeader("  Distance to a Cepheid variable");
   CepheidDistances d;
   for (;;) {
-    const long double m = PromptReal("Maximum apparent magnitude ? ");
+    const long double m = PromptMagnitude("Maximum apparent magnitude ? ");
     long double period = PromptReal("Period in days             ? ");
     while (!(period > 0)) {
       RefuseEntry("   The period must be greater than 0 days.");

@@ -8,10 +8,13 @@
 
 namespace {
 
-constexpr int kChartUnits = 32767, kChartPixels = 479;
+// The chart area is a square at (180, 30) that ends on the frame's bottom
+// row, 479: 449 pixels across, so every star of the field (0 ... 32767 both
+// ways) is drawn on the screen, and so on the print and the picture.
+constexpr int kChartUnits = 32767, kChartPixels = 449;
 constexpr int kChartLeft = 180, kChartTop = 30;
-// Where a label is on the chart for the crowding count.
-constexpr int kCostLeft = 160, kCostRight = 659, kCostTop = 28, kCostBottom = 469;
+// Where a label is on the chart for the crowding count: inside the frame.
+constexpr int kCostLeft = 160, kCostRight = 639, kCostTop = 28, kCostBottom = 469;
 constexpr int kStarColour = 15, kLabelColour = 11;
 constexpr int kStarCost = 2, kLabelCost = 7, kOffChartCost = 2;
 // The arcsecond bar gives way to the arcminute bar where that one fits.

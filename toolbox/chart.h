@@ -23,7 +23,7 @@ struct Chart {
 // the first starting with ten hyphens are skipped, then two titles, then stars.
 Chart ReadChartLines(const std::vector<std::string>& lines);
 
-// Screen position of a star in the 479-pixel chart area at (180, 30).
+// Screen position of a star in the 449-pixel chart area at (180, 30).
 int ChartX(int32_t x);
 int ChartY(int32_t y);
 // Radius of a star's mark (drawn) or of the star its label keeps clear of.

@@ -30,8 +30,8 @@ void DiagramOffer() {
   Toolbox.LastKey = key.ch;
   Toolbox.LastScan = key.scan;
   if (key.ch != 0 || key.scan != KeyCode::F1) return;
-  if (FileExists(Toolbox.PictureName)) {
-    ViewPcxUntilEnter(Toolbox.PictureName);
+  if (const std::string picture = InstalledFile(Toolbox.PictureName); !picture.empty()) {
+    ViewPcxUntilEnter(picture);
   } else {
     platform::Write(Toolbox.PictureName + " not found!");
   }
@@ -73,10 +73,10 @@ void EclipsingBinaryModel() {
       RefuseEntry("   The period must be greater than 0 days.");
       period = PromptReal("   The period between primary eclipses ? ");
     }
-    long double depth = PromptReal("Primary eclipse magnitude difference   ? ");
+    long double depth = PromptMagnitude("Primary eclipse magnitude difference   ? ");
     while ((fault = EclipseRatios(fade, at_minimum, recovery, period, depth, model)) == EclipseFault::Depth) {
       RefuseEntry("   That magnitude difference gives no finite luminosity ratio.");
-      depth = PromptReal("Primary eclipse magnitude difference   ? ");
+      depth = PromptMagnitude("Primary eclipse magnitude difference   ? ");
     }
     if (fault == EclipseFault::Geometry)
       RefuseEntry("   These times give a zero divisor in the model; enter them again.");

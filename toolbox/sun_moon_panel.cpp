@@ -9,17 +9,12 @@
 #include "core/number_text.h"
 #include "platform/text_screen.h"
 #include "shell/console.h"
+#include "shell/setup_screen.h"
 
 namespace {
 
 constexpr char kDegree = static_cast<char>(248);
 constexpr char kSingleLine = static_cast<char>(196);
-
-// Degrees and rounded minutes of an angle's size, "34\xF8" "55'".
-std::string DegreesMinutes(long double radians) {
-  const long double degrees = RadToDeg(std::fabs(radians));
-  return IntText(Trunc(degrees), 2) + kDegree + IntText(RoundHalfEven(60.0L * Frac(degrees)), 2) + "'";
-}
 
 void WriteIn(int colour, const std::string& text) {
   platform::TextColor(colour);
@@ -41,8 +36,7 @@ std::string PositionText(long double ra_hours, long double dec_degrees) {
 }
 
 std::string SiteText(long double latitude, long double longitude) {
-  return DegreesMinutes(latitude) + (latitude < 0 ? "S " : "N ") + DegreesMinutes(longitude) +
-         (longitude < 0 ? "E" : "W");
+  return SiteAngleText(latitude, 'N', 'S') + " " + SiteAngleText(longitude, 'W', 'E');
 }
 
 void DrawSunMoonPanel(long double jd_now, const ConfigRecord& config) {

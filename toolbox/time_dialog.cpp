@@ -48,7 +48,7 @@ void JulianDayToCalendar(bool local, long double zone_hours) {
   do {
     platform::ClrScr();
     platform::GotoXY(8, 9);
-    const long double jd = PromptReal("Enter the Julian Day : ");
+    const long double jd = PromptJulianDay("Enter the Julian Day : ");
     platform::GotoXY(10, 10);
     platform::Write(local ? "Local date & time is : " + JDToText(jd, zone_hours)
                           : "Universal date & time is : " + JDToText(jd, 0));

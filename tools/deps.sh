@@ -1,6 +1,7 @@
 # Installs the Debian packages Meridan needs to build and test, when missing.
-# Sourced by run.sh and test.sh; uses sudo when not run as root.
-meridan_packages="cmake g++ make pkg-config libsdl2-dev libgtest-dev xfonts-terminus-dos xfonts-base zlib1g-dev"
+# Sourced by run.sh and test.sh; uses sudo when not run as root. The package
+# tools' progress is kept in a log that is shown only when they fail.
+meridan_packages="cmake g++ make pkg-config libsdl2-dev libx11-dev libgtest-dev xfonts-terminus-dos xfonts-base zlib1g-dev"
 
 meridan_install_missing() {
   local missing=""
@@ -12,6 +13,14 @@ meridan_install_missing() {
   echo "Installing:$missing"
   local sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo apt-get update -qq &&
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
+  local log
+  log="$(mktemp)"
+  if ! { $sudo apt-get update -qq &&
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing; } >"$log" 2>&1; then
+    cat "$log" >&2
+    rm -f "$log"
+    echo "Installing$missing failed (the package tools' output is above)" >&2
+    return 1
+  fi
+  rm -f "$log"
 }

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Builds Meridan into build/ and starts it in its window.
+# Builds Meridan into build/ of the checkout in Release form (installing the
+# missing Debian build packages first) and starts it in its window in the
+# directory this script was started from: that is where Meridan keeps
+# MERIDAN.CFG, its temporary files and the printer spool files.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-. tools/deps.sh
+root="$(cd "$(dirname "$0")/.." && pwd)"
+. "$root/tools/deps.sh"
 meridan_install_missing
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMERIDAN_TESTS=OFF >/dev/null
-cmake --build build -j"$(nproc)"
-exec build/meridan
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release -DMERIDAN_TESTS=OFF >/dev/null
+cmake --build "$root/build" -j"$(nproc)"
+exec "$root/build/meridan"

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Takes the README's lightcurve screenshot from the real window under Xvfb:
-# reads SS Cyg from a VSOLJ file, opens the lightcurve, picks the estimates
-# of the 2007 November outburst and times its maximum (F2, F3, F4).
-#   tools/screenshot_lightcurve.sh VSOLJ_FILE OUTPUT.png
+# reads SS Cyg from an observation file, opens the lightcurve, picks the
+# estimates of the 2007 November outburst and times its maximum (F2, F3, F4).
+#   tools/screenshot_lightcurve.sh OBSERVATION_FILE OUTPUT.png [BAND]
+# BAND is typed at the band prompt of AAVSO files (give it for those only),
+# for example: tools/screenshot_lightcurve.sh ss_cyg.csv out.png Vis.
 # Needs xvfb, xdotool and imagemagick, and build/meridan (tools/run.sh builds it).
 set -euo pipefail
 data=$(realpath "$1")
@@ -11,11 +13,15 @@ meridan=$(realpath "$(dirname "$0")/../build/meridan")
 tools=$(realpath "$(dirname "$0")")
 work=$(mktemp -d)
 cd "$work"
-cp "$data" obs.txt
+name=OBS.TXT
+if [ $# -ge 3 ]; then name=OBS.CSV; fi
+cp "$data" "$name"
 . "$tools/window_session.sh"
 start_window "$meridan" "${SCREENSHOT_DISPLAY:-91}" "$work"
-key F2; line OBS.TXT; key Down; key Return; sleep 0.3
-line "SS CYG"; line J; line 2454400; line 2455200; sleep 1
+key F2; line "$name"; key Down; key Return; sleep 0.3
+line "SS CYG"
+if [ $# -ge 3 ]; then line "$3"; fi
+line J; line 2454400; line 2455200; sleep 1
 line N; sleep 0.5
 key F3; sleep 1
 for _ in $(seq 8); do key ctrl+Right; done

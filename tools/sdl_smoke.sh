@@ -1,26 +1,34 @@
 #!/usr/bin/env bash
 # Smoke test of the window program under a virtual X display (Xvfb): the
 # main menu appears in a 1280 x 960 window; F3 and a typed "a" each bring
-# the no-magnitudes refusal; the menu's idle CPU use stays under a limit; a
-# resized window keeps the screen at a whole scale, centred; ALT-X, SIGTERM
-# and closing the window all end through the shutdown (temporary file
-# erased, settings saved, exit code 0); the error tone is a 500 Hz square
-# wave; the cursor blinks; a lightcurve fills the window in graphics mode;
-# and without a display the program says so and exits with code 1.
+# the no-magnitudes refusal; the idle menu's CPU use and wake-ups stay under
+# their limits and stderr holds at most the one line about a missing sound
+# device; a resized window keeps the screen at a whole scale, centred;
+# ALT-X, SIGTERM and closing the window all end through the shutdown
+# (temporary file erased, settings saved, exit code 0); the error tone is a
+# 500 Hz square wave; the cursor blinks; a lightcurve fills the window in
+# graphics mode; a long reading shows its progress bar part-way and SIGTERM
+# during it ends the program within a second with nothing lost; losing the
+# display runs the same shutdown; and without a display the program says so
+# and exits with code 1.
 #
 #   tools/sdl_smoke.sh [PROGRAM] [SCREENSHOT]
 #
 # PROGRAM defaults to build/meridan. SCREENSHOT, when given, receives the
-# main menu as a PNG. MERIDAN_IDLE_CPU_LIMIT sets the limit in percent of
-# one core (default 2). MERIDAN_SMOKE_KEEP names a directory that receives
-# every screenshot taken.
+# main menu as a PNG. MERIDAN_IDLE_CPU_LIMIT sets the idle limit in percent
+# of one core (default 0.2) and MERIDAN_IDLE_WAKEUP_LIMIT in wake-ups a
+# second (default 5), measured over MERIDAN_IDLE_SECONDS (default 10);
+# MERIDAN_SMOKE_IDLE_ONLY=1 stops after the idle measurement. MERIDAN_SMOKE_KEEP names a directory that receives every
+# screenshot taken.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 program="$(realpath "${1:-$root/build/meridan}")"
 screenshot="${2:-}"
 [ -n "$screenshot" ] && screenshot="$(realpath -m "$screenshot")"
-limit="${MERIDAN_IDLE_CPU_LIMIT:-2}"
+limit="${MERIDAN_IDLE_CPU_LIMIT:-0.2}"
+wakeup_limit="${MERIDAN_IDLE_WAKEUP_LIMIT:-5}"
+idle_seconds="${MERIDAN_IDLE_SECONDS:-10}"
 
 fail() {
   echo "sdl_smoke: FAIL: $*" >&2
@@ -78,6 +86,17 @@ start_program() {
   xdotool windowfocus --sync "$wid"
 }
 
+# Each argument is an xdotool action and its argument ("type text", "key
+# Return"), done one at a time, as a person waits for each prompt: an Enter
+# typed ahead would cancel the entry before it.
+steps() {
+  local step
+  for step in "$@"; do
+    xdotool "${step%% *}" "${step#* }"  # keeps a leading blank of the text to type
+    sleep 0.6
+  done
+}
+
 # Waits for the program to end; the exit code must be 0.
 expect_clean_end() {
   local code=0
@@ -100,14 +119,28 @@ size="$(identify -format '%wx%h' menu.png)"
 [ "$(pixel menu.png "$(cell_x 40)" "$(cell_y 18)")" = AAAAAA ] || fail "the menu's light grey background is missing"
 [ "$(pixel menu.png "$(cell_x 15)" "$(cell_y 22)")" = AAAAAA ] || fail "row 22 is not the menu's"
 
+# Idle: the process's CPU time and its wake-ups (the context switches of all
+# its threads) over some seconds of the menu's ticking clock (CPU time is
+# counted in hundredths of a second: 10 seconds tell 0.1 % apart).
 ticks_per_second="$(getconf CLK_TCK)"
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+wakeups() { cat /proc/"$pid"/task/*/status | awk '/^(non)?voluntary_ctxt_switches/ { n += $2 } END { print n + 0 }'; }
 before="$(cpu_ticks)"
-sleep 10
+wakeups_before="$(wakeups)"
+sleep "$idle_seconds"
 after="$(cpu_ticks)"
-percent="$(awk -v t=$((after - before)) -v hz="$ticks_per_second" 'BEGIN { printf "%.1f", t * 100 / (hz * 10) }')"
-echo "sdl_smoke: idle CPU of the main menu: $percent % of one core over 10 s"
-awk -v p="$percent" -v l="$limit" 'BEGIN { exit !(p < l) }' || fail "idle CPU $percent % is not under $limit %"
+wakeups_after="$(wakeups)"
+percent="$(awk -v t=$((after - before)) -v hz="$ticks_per_second" -v s="$idle_seconds" 'BEGIN { printf "%.2f", t * 100 / (hz * s) }')"
+per_second="$(awk -v n=$((wakeups_after - wakeups_before)) -v s="$idle_seconds" 'BEGIN { printf "%.1f", n / s }')"
+echo "sdl_smoke: idle main menu: $percent % of one core, $per_second wake-ups a second over $idle_seconds s"
+awk -v p="$percent" -v l="$limit" 'BEGIN { exit !(p <= l) }' || fail "idle CPU $percent % is over $limit %"
+awk -v p="$per_second" -v l="$wakeup_limit" 'BEGIN { exit !(p <= l) }' ||
+  fail "$per_second idle wake-ups a second are more than $wakeup_limit"
+if [ "${MERIDAN_SMOKE_IDLE_ONLY:-}" = 1 ]; then
+  xdotool key alt+x
+  expect_clean_end "ALT-X"
+  exit 0
+fi
 
 for key in F3 a; do  # an extended key and a typed character (acts as F7)
   xdotool key "$key"
@@ -123,6 +156,11 @@ echo "sdl_smoke: F3 and a typed 'a' show the refusal"
 xdotool key alt+x
 expect_clean_end "ALT-X"
 echo "sdl_smoke: ALT-X ends with exit code 0, temporary file erased, settings saved"
+# The audio libraries' complaints about a missing sound device stay off
+# stderr; one line of the program's own may say the tones are silent.
+others="$(grep -v '^meridan: no sound device: tones are silent$' "$work/stderr.log" || true)"
+[ -z "$others" ] || fail "stderr holds more than the one sound line: $others"
+echo "sdl_smoke: stderr holds $(wc -l <"$work/stderr.log") line(s): $(head -c 100 "$work/stderr.log")"
 
 # The second run, with the settings file of the first: the menu shows the
 # settings line (the screenshot), the screen stays whole and centred when the
@@ -198,13 +236,8 @@ done
 [ "$(sort -u <<<"$underline_colours" | grep -c .)" -eq 2 ] || fail "the cursor does not blink: $(echo $underline_colours)"
 [ "$(sort -u <<<"$top_colours" | grep -c .)" -eq 1 ] || fail "the cursor's cell changes above the underline"
 echo "sdl_smoke: the underline cursor blinks"
-for step in "type PEAK.TXT" "key Return" "key Down" "key Return" "type ss" "key alt+x" "type  cyg" "key Return" \
-  "type J" "key Return" "type 2451095" "key Return" "type 2451110" "key Return" "type N" "key Return" "key F3"; do
-  action="${step%% *}"
-  argument="${step#* }"  # keeps a leading blank of the text to type
-  xdotool "$action" "$argument"
-  sleep 0.6
-done
+steps "type PEAK.TXT" "key Return" "key Down" "key Return" "type ss" "key alt+x" "type  cyg" "key Return" \
+  "type J" "key Return" "type 2451095" "key Return" "type 2451110" "key Return" "type N" "key Return" "key F3"
 sleep 1
 import -window "$wid" plot.png
 [ "$(identify -format '%wx%h' plot.png)" = 1280x960 ] || fail "the graphics screen is not 1280x960"
@@ -255,4 +288,82 @@ rm -f MERIDAN.CFG
 ./close_window "$wid" || fail "the close request could not be sent"
 expect_clean_end "closing the window"
 echo "sdl_smoke: closing the window ends with exit code 0, temporary file erased, settings saved"
+# The sixth and seventh runs: a long reading, ended by SIGTERM and by the
+# window's close request. Long work reaches no wait point, yet the window
+# shows the progress bar part-way and acts on the quit within a second; the
+# shutdown keeps the file being read as the last data file and erases every
+# temporary file. An optimised build reads about ten times faster than a
+# sanitised one, so it gets a larger file.
+if ldd "$program" | grep -q libasan; then big_lines=8000000; else big_lines=40000000; fi
+awk -v n="$big_lines" 'BEGIN { for (i = 0; i < n; ++i) print (i % 20 == 0 ? "SS CYG" : "CYGKHI") " 19981012.5 12.4 AAA" }' >BIG.TXT
+# Cells of row 12's progress bar (columns 2 to 27) that are full blocks:
+# each cell averaged to one pixel, a full one is pure light green.
+full_cells() {
+  convert "$1" -crop "416x32+16+$(( 80 + 11 * 32 ))" +repage -scale '26x1!' txt:- | grep -c '#55FF55' || true
+}
+long_reading_ended_by() {
+  local how="$1"
+  touch 'MERIDAN.$00' 'MERIDAN.$01' 'MERIDAN.$$$'
+  start_program
+  sleep 5
+  xdotool key F2
+  sleep 1
+  steps "type BIG.TXT" "key Return" "key Down" "key Return" "type ss cyg" "key Return" "type J" "key Return" \
+    "type 2451000" "key Return" "type 2452000"
+  xdotool key Return  # the reading starts
+  # Screenshots until the bar stands part-way; the reading lasts seconds.
+  local full=0
+  for _ in $(seq 100); do
+    import -window "$wid" reading.png
+    full="$(full_cells reading.png)"
+    [ "$full" -ge 1 ] && break
+    sleep 0.05
+  done
+  [ "$full" -ge 1 ] && [ "$full" -le 24 ] || fail "$how: the progress bar is not shown part-way ($full of 25 cells full)"
+  local asked ended
+  asked="$(date +%s%N)"
+  case "$how" in
+    SIGTERM) kill -TERM "$pid" ;;
+    close) ./close_window "$wid" || fail "the close request could not be sent" ;;
+  esac
+  while kill -0 "$pid" 2>/dev/null; do
+    sleep 0.01
+    [ $(( $(date +%s%N) - asked )) -lt 5000000000 ] || break
+  done
+  ended="$(date +%s%N)"
+  local latency_ms=$(( (ended - asked) / 1000000 ))
+  [ "$latency_ms" -lt 1000 ] || fail "$how during the reading: the program ended only after $latency_ms ms"
+  expect_clean_end "$how during the reading"
+  for name in 'MERIDAN.$01' 'MERIDAN.$$$'; do [ ! -e "$name" ] || fail "$how during the reading left $name"; done
+  grep -q 'BIG\.TXT.$' <(sed -n 7p MERIDAN.CFG) || fail "$how during the reading: the last data file is not BIG.TXT: $(sed -n 7p MERIDAN.CFG)"
+  echo "sdl_smoke: $how during a reading ($full of 25 bar cells full) ends in $latency_ms ms, exit code 0, BIG.TXT kept, temporary files erased"
+}
+long_reading_ended_by SIGTERM
+long_reading_ended_by close
+rm -f BIG.TXT
+
+# The eighth run, on a display of its own: losing the display under the
+# running program (the X server ends) runs the same shutdown as a quit,
+# keeping the file chosen for the reading that was under way.
+Xvfb -displayfd 3 -screen 0 1400x1000x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "no second X display for the display-loss run"
+main_display="$DISPLAY"
+export DISPLAY=":$(head -1 "$work/display")"
+touch 'MERIDAN.$00'
+start_program
+sleep 5
+xdotool key F2
+sleep 1
+steps "type PEAK.TXT" "key Return" "key Down" "key Return" "type ss cyg" "key Return" "type J" "key Return" \
+  "type 2451095" "key Return" "type 2451110" "key Return"
+import -window "$wid" lost.png
+{ kill -KILL "$xvfb_pid" && wait "$xvfb_pid"; } 2>/dev/null || true
+export DISPLAY="$main_display"
+expect_clean_end "losing the display"
+grep -q 'PEAK\.TXT.$' <(sed -n 7p MERIDAN.CFG) || fail "losing the display: the last data file is $(sed -n 7p MERIDAN.CFG), not PEAK.TXT"
+grep -q "the display was lost" "$work/stderr.log" || fail "losing the display: no word of it on stderr"
+if grep -q "X connection" "$work/stderr.log"; then fail "losing the display: Xlib ended the program itself"; fi
+echo "sdl_smoke: losing the display ends with exit code 0, PEAK.TXT kept, temporary file erased"
 echo "sdl_smoke: all checks passed"

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "analysis/dft.h"
@@ -246,7 +248,11 @@ TEST(PeriodSearchRun, DeliversInOrderWhateverTheThreads) {
 
 TEST(PeriodSearchRun, WhatIsThrownStopsTheWorkers) {
   std::atomic<int> computed{0};
+  // Blocks past the first few take a millisecond each, so the whole search
+  // would take seconds: far longer than the delivery of period 20 even on a
+  // loaded machine, and the count shows whether the workers stopped.
   const PeriodBlock compute = [&](int32_t first, int32_t last, PeriodValue* out) {
+    if (first > 64) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     for (int32_t i = first; i <= last; ++i) out[i - first] = {}, ++computed;
   };
   struct Quit {};
@@ -256,6 +262,25 @@ TEST(PeriodSearchRun, WhatIsThrownStopsTheWorkers) {
   EXPECT_THROW(RunPeriodSearch(50, 2, [](int32_t, int32_t, PeriodValue*) { throw std::runtime_error("worker"); },
                                [](int32_t, const PeriodValue&) {}),
                std::runtime_error);
+}
+
+TEST(PeriodSearchRun, TheCallerGetsItsTurnWhileAValueIsSlowAndCanStopTheSearch) {
+  // Each block takes 60 ms: the caller is called meanwhile, and what it
+  // throws (a quit request) ends the search with every worker joined.
+  std::atomic<int> computed{0};
+  const PeriodBlock slow = [&](int32_t first, int32_t last, PeriodValue* out) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    for (int32_t i = first; i <= last; ++i) out[i - first] = {}, ++computed;
+  };
+  int turns = 0, delivered = 0;
+  RunPeriodSearch(16, 1, slow, [&](int32_t, const PeriodValue&) { ++delivered; }, [&] { ++turns; });
+  EXPECT_EQ(delivered, 16);
+  EXPECT_GE(turns, 2);
+
+  struct Quit {};
+  computed = 0;
+  EXPECT_THROW(RunPeriodSearch(8000, 2, slow, [](int32_t, const PeriodValue&) {}, [] { throw Quit{}; }), Quit);
+  EXPECT_LE(computed.load(), 4 * 8);  // only the blocks under way when the caller stopped
 }
 
 }  // namespace

@@ -343,8 +343,9 @@ TEST(ReaderForFile, ChoosesByTheFileNamesThreeLetterExtension) {
       {"SS.DBF", ReaderKind::Dbf},          {"SS.TXT", ReaderKind::Txt},
       {"DATA", ReaderKind::Txt},            {"C:\\OBS.RAW\\DATA", ReaderKind::Txt},
       {"A", ReaderKind::Txt},               {"", ReaderKind::Txt},
-      {".RAW", ReaderKind::Raw},            {"SS.CSV", ReaderKind::None},
+      {".RAW", ReaderKind::Raw},            {"SS.CSV", ReaderKind::AavsoDownload},
       {"SS.TEXT", ReaderKind::Txt},         {"SS.T", ReaderKind::Txt},
+      {"ss.tsv", ReaderKind::AavsoDownload},
   };
   for (const Case& c : cases) EXPECT_EQ(ReaderForFile(c.name), c.kind) << c.name;
 }

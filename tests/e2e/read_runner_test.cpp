@@ -146,7 +146,7 @@ TEST(ReadingRun, RefusedTablesAndUnknownExtensionsReadNothing) {
       {"people.dbf", Fixture("people.dbf"), "Unknown DBF header", "File reading problem!"},
       {"dbase3.dbf", Fixture("dbase3.dbf"), "Unknown DBF structure", "File reading problem!"},
       {"ODD.DBF", odd_records, "Unknown DBF structure", "File reading problem!"},
-      {"SSCYG8.CSV", Fixture("SSCYG8.TXT"), "", "NO matching observations of SS CYG found!"},
+      {"SSCYG8.DAT", Fixture("SSCYG8.TXT"), "", "NO matching observations of SS CYG found!"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

@@ -68,6 +68,14 @@ TEST_F(Files, FindFilesMatchesWildcardsIgnoringCase) {
   EXPECT_EQ(names(platform::FindFiles("DATA\\SUB\\?HI.DBF", false)), std::vector<std::string>{"chi.dbf"});
   EXPECT_EQ(names(platform::FindFiles("*.*", false)), std::vector<std::string>{"readme"});
   EXPECT_TRUE(platform::FindFiles("NOWHERE\\*.*", true).empty());
+  // As on DOS, the '?'s ending the name or the extension also match nothing.
+  for (const char* name : {"Data/A.TX", "Data/EIGHTCHR.DBF", "Data/NINECHARS.TXT", "Data/LONG.TEXT"})
+    runner::WriteFile(name, "");
+  EXPECT_EQ(names(platform::FindFiles("DATA\\????????.???", false)),
+            (std::vector<std::string>{"A.TX", "EIGHTCHR.DBF", "ss_cyg.txt"}));
+  EXPECT_EQ(names(platform::FindFiles("DATA\\SS_?.TXT", false)), std::vector<std::string>{});
+  EXPECT_EQ(names(platform::FindFiles("DATA\\SS_CY????.T??", false)), std::vector<std::string>{"ss_cyg.txt"});
+  EXPECT_EQ(names(platform::FindFiles("*.???", false)), std::vector<std::string>{"readme"});
   const auto root = platform::FindFiles("C:\\*.*", true);  // the root has no parent entry
   EXPECT_TRUE(std::none_of(root.begin(), root.end(), [](const platform::DirEntry& e) { return e.name == ".."; }));
 }
@@ -86,6 +94,44 @@ TEST_F(Files, ReplaceEraseAndRename) {
   EXPECT_FALSE(platform::OpenBinaryFile(directory, "DATA", platform::FileMode::Read));
   EXPECT_EQ(directory.error, EISDIR);
   EXPECT_FALSE(platform::ReplaceFileContents("NOWHERE\\X.CFG", "x"));
+}
+
+mode_t ModeOf(const std::string& path) {
+  struct stat info;
+  return ::lstat(path.c_str(), &info) == 0 ? info.st_mode : 0;
+}
+
+TEST_F(Files, ReplaceFollowsLinksKeepsTheModeAndHonoursReadOnlyFiles) {
+  // A symbolic link: the file it points to is replaced, the link stays.
+  runner::WriteFile("Data/real.cfg", "old");
+  ASSERT_EQ(::chmod("Data/real.cfg", 0600), 0);
+  ASSERT_EQ(::symlink("Data/real.cfg", "MERIDAN.CFG"), 0);
+  ASSERT_TRUE(platform::ReplaceFileContents("MERIDAN.CFG", "new"));
+  EXPECT_TRUE(S_ISLNK(ModeOf("MERIDAN.CFG")));
+  EXPECT_EQ(runner::ReadFile("Data/real.cfg"), "new");
+  EXPECT_EQ(ModeOf("Data/real.cfg") & 07777, 0600u);  // the mode is kept
+  // A dangling link: the file it names is made.
+  ASSERT_EQ(::symlink("Data/made.cfg", "DANGLING.CFG"), 0);
+  ASSERT_TRUE(platform::ReplaceFileContents("DANGLING.CFG", "made"));
+  EXPECT_EQ(runner::ReadFile("Data/made.cfg"), "made");
+  EXPECT_TRUE(S_ISLNK(ModeOf("DANGLING.CFG")));
+
+  // Read-only: refused, whoever runs the program, and left as it was.
+  runner::WriteFile("LOCKED.CFG", "keep");
+  ASSERT_EQ(::chmod("LOCKED.CFG", 0444), 0);
+  errno = 0;
+  EXPECT_FALSE(platform::ReplaceFileContents("LOCKED.CFG", "lost"));
+  EXPECT_EQ(errno, EACCES);
+  EXPECT_EQ(runner::ReadFile("LOCKED.CFG"), "keep");
+  EXPECT_EQ(ModeOf("LOCKED.CFG") & 07777, 0444u);
+  EXPECT_FALSE(runner::Exists("LOCKED.CFG.new"));
+
+  // Two names of one file: both see the new contents.
+  runner::WriteFile("ONE.CFG", "old");
+  ASSERT_EQ(::link("ONE.CFG", "TWO.CFG"), 0);
+  ASSERT_TRUE(platform::ReplaceFileContents("ONE.CFG", "both"));
+  EXPECT_EQ(runner::ReadFile("TWO.CFG"), "both");
+  EXPECT_FALSE(runner::Exists("ONE.CFG.new"));
 }
 
 }  // namespace

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/backend.h"  // RequestQuit: what closing the window does
 #include "platform/clock.h"
+#include "platform/graphics.h"
 #include "platform/headless_script.h"
 #include "platform/keyboard.h"
+#include "platform/program.h"
 #include "platform/text_screen.h"
+#include "platform/tone.h"
 #include "tests/support/runner.h"
 
 namespace {
@@ -16,9 +20,9 @@ TEST(HeadlessScript, ParsesEveryDirective) {
   std::vector<Directive> d;
   std::string error;
   ASSERT_TRUE(platform::headless::ParseScript(
-      "# comment\n\nF10\nCTRL-RIGHT\nTYPE ab \nLINE x\nWAIT 15\nAHEAD ESC\nSCREEN menu\nSHOT pic\n", d, error))
+      "# comment\n\nF10\nCTRL-RIGHT\nTYPE ab \nLINE x\nWAIT 15\nAHEAD ESC\nSCREEN menu\nSHOT pic\nQUIT\n", d, error))
       << error;
-  ASSERT_EQ(d.size(), 8u);
+  ASSERT_EQ(d.size(), 9u);
   EXPECT_EQ(d[0].keys[0].scan, 68);
   EXPECT_EQ(d[1].keys[0].scan, 116);
   ASSERT_EQ(d[2].keys.size(), 3u);  // the trailing blank is typed
@@ -30,10 +34,11 @@ TEST(HeadlessScript, ParsesEveryDirective) {
   EXPECT_TRUE(d[5].ahead);
   EXPECT_EQ(d[6].kind, Directive::Screen);
   EXPECT_EQ(d[7].name, "pic");
+  EXPECT_EQ(d[8].kind, Directive::Quit);
 }
 
 TEST(HeadlessScript, RejectsBadLinesByNumber) {
-  for (const char* bad : {"F11", "WAIT x", "WAIT", "SCREEN", "SHOT ../x", "AHEAD SCREEN x", "f1"}) {
+  for (const char* bad : {"F11", "WAIT x", "WAIT", "SCREEN", "SHOT ../x", "AHEAD SCREEN x", "f1", "QUIT now", "AHEAD QUIT"}) {
     std::vector<Directive> d;
     std::string error;
     EXPECT_FALSE(platform::headless::ParseScript(std::string("ESC\n") + bad + "\n", d, error)) << bad;
@@ -42,7 +47,9 @@ TEST(HeadlessScript, RejectsBadLinesByNumber) {
 }
 
 TEST(HeadlessClock, PausesAndIdleCallsAdvanceTheVirtualClock) {
-  platform::headless::StartForTest("", {"2024-02-28T23:59:59", "."});
+  // The WAIT gives the idle call below something to wait for: with nothing
+  // left in the script it would end the run.
+  platform::headless::StartForTest("WAIT 20\n", {"2024-02-28T23:59:59", "."});
   platform::DateTime t = platform::LocalNow();
   EXPECT_EQ(t.day, 28);
   platform::WaitTenths(10);
@@ -55,6 +62,25 @@ TEST(HeadlessClock, PausesAndIdleCallsAdvanceTheVirtualClock) {
   platform::ReleaseTimeSlice();
   EXPECT_GT(platform::MonotonicSeconds(), before);
   EXPECT_LT(platform::MonotonicSeconds() - before, 0.1);
+}
+
+TEST(HeadlessClock, TimesBefore1970SplitIntoTheSecondBeforeAndAPositiveFraction) {
+  const runner::TempDir temp;
+  platform::headless::StartForTest("", {"1969-12-31T23:59:54", temp.path});
+  platform::WaitTenths(56);
+  const platform::DateTime t = platform::LocalNow();
+  EXPECT_EQ(t.year, 1969);
+  EXPECT_EQ(t.day, 31);
+  EXPECT_EQ(t.second, 59);
+  EXPECT_EQ(t.hundredths, 60);
+  platform::ToneStart(500);
+  platform::WaitTenths(2);
+  platform::ToneStop();
+  platform::ToneStart(300);
+  platform::WaitTenths(3);  // into 1970
+  platform::ToneStop();
+  EXPECT_EQ(runner::ReadLines(temp.path + "/tones.log"),
+            (std::vector<std::string>{"1969-12-31T23:59:59.80 500 2", "1970-01-01T00:00:00.10 300 3"}));
 }
 
 TEST(HeadlessKeys, KeysArriveOnlyAtKeyWaitsAndWaitHoldsThemBack) {
@@ -80,6 +106,28 @@ TEST(HeadlessKeys, WaitHoldsEverythingAfterItDuringPauses) {
   EXPECT_FALSE(platform::KeyWaiting());
   platform::WaitTenths(1);  // the next wait point carries on with the script
   EXPECT_EQ(platform::PeekKeyChar(), 27);
+}
+
+// Long work meets no wait point: a quit is acted on at its screen writes and
+// drawing, and at KeepAlive, except in cleanup code, which must run whole.
+TEST(QuitRequest, IsActedOnAtScreenWritesDrawingAndKeepAliveButNotInCleanup) {
+  platform::headless::StartForTest("");
+  EXPECT_NO_THROW(platform::Write("work"));
+  EXPECT_NO_THROW(platform::KeepAlive());
+  platform::internal::RequestQuit();
+  EXPECT_THROW(platform::Write("more"), platform::QuitSignal);
+  EXPECT_THROW(platform::PutPixel(1, 1, 15), platform::QuitSignal);
+  EXPECT_THROW(platform::KeepAlive(), platform::QuitSignal);
+  try {
+    throw platform::QuitSignal{};
+  } catch (const platform::QuitSignal&) {
+    EXPECT_NO_THROW(platform::Write("leaving graphics"));
+  }
+  platform::AcknowledgeQuit();  // the shutdown runs
+  EXPECT_NO_THROW(platform::Write("farewell"));
+  EXPECT_NO_THROW(platform::KeepAlive());
+  platform::headless::StartForTest("");  // a new run forgets the quit
+  EXPECT_FALSE(platform::QuitRequested());
 }
 
 TEST(HeadlessRunner, ScreenDumpsAreUtf8RowsAndHexAttributes) {

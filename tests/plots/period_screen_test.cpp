@@ -281,7 +281,7 @@ TEST(SpectrumScreen, BarsGridsLabelsAndThePanel) {
   EXPECT_TRUE(HasText(pdm, 359, 10, "PDM spectrum - page 1 of 1", 7, Anchor::LeftBottom, &why)) << why;
   for (int i = 1; i <= 10; ++i)
     EXPECT_TRUE(HasText(pdm, 564 * i / 10 + 42, 205, RealText(1.25L + i * 7 / 10.0L, 5, 2), 7, Anchor::Centre, &why)) << why;
-  EXPECT_TRUE(HasText(pdm, 2, 205, "DAYS-->", 7, Anchor::Centre, &why)) << why;
+  EXPECT_TRUE(HasText(pdm, 28, 205, "DAYS-->", 7, Anchor::Centre, &why)) << why;  // whole on the screen
   for (int w = 0; w <= 10; ++w) {
     EXPECT_TRUE(HasText(pdm, 19, 195 - 18 * w, RealText(w / 10.0L, 3, 1), 7, Anchor::Centre, &why)) << why;
     if (w == 0 || w == 10) continue;  // the frame's own rows

@@ -150,12 +150,33 @@ TEST(ConfigFile, SitesTheSetupScreenCanStoreLoadBack) {
   }
 }
 
-TEST(ConfigFile, LongTextLinesAreCutTo255Characters) {
+TEST(ConfigFile, PathsOfAnyLengthTheSystemAllowsComeBackWhole) {
   Session session;
-  runner::WriteFile(session.Path("MERIDAN.CFG"),
-                    runner::kDefaultSettingsFile.substr(0, runner::kDefaultSettingsFile.size() - 2) + std::string(300, 'L') + "\r\n");
+  for (const size_t length : {size_t{300}, size_t{4000}}) {
+    SetDefaultConfig();
+    ProgramConfig.LastDataFile = "C:\\" + std::string(length, 'L');
+    ProgramConfig.NextPcxName = std::string(length, 'P') + ".PCX";
+    const ConfigRecord saved = ProgramConfig;
+    ASSERT_TRUE(SaveConfig());
+    LoadConfig();
+    EXPECT_EQ(ProgramConfig.LastDataFile, saved.LastDataFile) << length;
+    EXPECT_EQ(ProgramConfig.NextPcxName, saved.NextPcxName) << length;
+  }
+}
+
+TEST(ConfigFile, ATextWithAControlCharacterIsWrittenEmptyAndKeepsTheFileSevenLines) {
+  Session session;
+  SetDefaultConfig();
+  ProgramConfig.LastDataFile = "C:\\DATA\\A\nB.TXT";  // Unix allows a line feed in a name
+  ProgramConfig.NextPcxName = "X\r.PCX";
+  ASSERT_TRUE(SaveConfig());
+  const auto lines = runner::ReadLines(session.Path("MERIDAN.CFG"));
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[5], "\r");
+  EXPECT_EQ(lines[6], "\r");
   LoadConfig();
-  EXPECT_EQ(ProgramConfig.LastDataFile, std::string(255, 'L'));
+  EXPECT_EQ(ProgramConfig.LastDataFile, "");
+  EXPECT_EQ(ProgramConfig.NextPcxName, "1.PCX");
 }
 
 TEST(ConfigFile, SaveReportsAFileThatCannotBeWritten) {

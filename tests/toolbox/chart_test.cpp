@@ -39,8 +39,9 @@ TEST(ChartFile, TitlesStarsAndSkippedLines) {
 
 TEST(ChartFile, PositionsRadiiAndLabelTexts) {
   EXPECT_EQ(ChartX(0), 180);
-  EXPECT_EQ(ChartX(32767), 659);
-  EXPECT_EQ(ChartY(11630), 200);
+  EXPECT_EQ(ChartX(32767), 629);  // the whole field inside the frame
+  EXPECT_EQ(ChartY(32767), 479);
+  EXPECT_EQ(ChartY(12407), 200);
   const struct {
     int16_t m;
     int drawn, label;
@@ -120,9 +121,9 @@ TEST(ChartScale, BarFollowsTheChartScale) {
     int length;
     bool arcminutes;
   } cases[] = {
-      {0.02L, 44, false},  // 60 x 479 / (32767 x 0.02) = 43.9
-      {0.2L, 4, false},    {0.5L, 105, true},  {2.0L, 26, true},
-      {0.005L, 0, false},  // 175 pixels would reach into the key strip
+      {0.02L, 41, false},  // 60 x 449 / (32767 x 0.02) = 41.1
+      {0.2L, 4, false},    {0.5L, 99, true},  {2.0L, 25, true},
+      {0.005L, 0, false},  // 164 pixels would reach into the key strip
       {50.0L, 1, true},
   };
   for (const auto& c : cases) {
@@ -138,7 +139,7 @@ TEST(ChartScale, BarFollowsTheChartScale) {
 // unnamed: an empty label with its short leader line.
 const char* const kFixtureChart =
     "VSNET CCD chart\r\n----------\r\nFIXTURE  field\r\nsecond title\r\n"
-    "8209 11630 1000 0 A\r\n11288 11835 1500 0\r\n18471 21891 1000 1\r\nnot a star\r\n";
+    "8758 12407 1000 0 A\r\n12042 12626 1500 0\r\n19704 23353 1000 1\r\nnot a star\r\n";
 
 runner::PaletteImage ShowFixtureChart(runner::Result& run, const std::string& keys_after = "ESC\n") {
   run = RunToolbox("F3\nLINE CHART.TXT\nDOWN\nENTER\nSHOT chart\n" + keys_after, {{"CHART.TXT", kFixtureChart}});
@@ -202,11 +203,11 @@ TEST(ChartViewer, LabelsTakeTheirCandidatesWithLeaderLines) {
 TEST(ChartViewer, LegendScaleBarAndKeyStrip) {
   runner::Result run;
   const runner::PaletteImage chart = ShowFixtureChart(run);
-  // The scale bar of 60 arcseconds at the default scale: 44 pixels from row 280.
+  // The scale bar of 60 arcseconds at the default scale: 41 pixels from row 280.
   EXPECT_EQ(chart.At(5, 300), 15);
   EXPECT_EQ(chart.At(0, 280), 15);
-  EXPECT_EQ(chart.At(10, 324), 15);
-  EXPECT_EQ(chart.At(5, 326), 0);
+  EXPECT_EQ(chart.At(10, 321), 15);
+  EXPECT_EQ(chart.At(5, 323), 0);
   // The chart's frame, the magnitude discs, the ready key strip.
   EXPECT_EQ(chart.At(160, 200), 15);
   EXPECT_EQ(chart.At(639, 200), 15);

@@ -149,6 +149,10 @@ TEST(SunMoonPanel, PositionAndSiteTexts) {
   EXPECT_EQ(SiteText(0.6L, -2.4L).back(), 'E');
   EXPECT_EQ(SiteText(-0.6L, 1.0L).substr(6, 2), "S ");
   EXPECT_EQ(SiteText(-0.6L, 1.0L).back(), 'W');
+  // 74 degrees west as the settings file holds it converts back to
+  // 73.99999... degrees: rounded to the minute before it is split.
+  EXPECT_EQ(SiteText(-0.5L * 3.141592653589793238L / 180, 1.29154364647580L),
+            " 0" + kDeg + "30'S 74" + kDeg + " 0'W");
 }
 
 // Hours and minutes, signed degrees and minutes, written out here on their own.

@@ -98,9 +98,11 @@ TEST(EclipseDiagram, OfferedWithF1) {
                               {{"MERI-ECL.PCX", EclipseDiagram()}});
   ExpectDiagram(run, "diagram");
   EXPECT_EQ(Row(run, "questions", 2), "Primary eclipse observations - all times in DAYS;");
-  // Without the file the model goes on to its questions.
-  const auto missing = RunToolbox("F6\nF1\nSCREEN questions\nLINE 0.1\nLINE 0.05\nLINE 0.1\nLINE 2\nLINE 1\nENTER\n");
-  EXPECT_EQ(Row(missing, "questions", 2), "Primary eclipse observations - all times in DAYS;");
+  // Without a copy in the working directory the diagram beside the program is shown.
+  const auto installed = RunToolbox("F6\nF1\nSHOT diagram\nENTER\nSCREEN questions\nLINE 0.1\nLINE 0.05\nLINE 0.1\n"
+                                    "LINE 2\nLINE 1\nENTER\n");
+  ExpectDiagram(installed, "diagram");
+  EXPECT_EQ(Row(installed, "questions", 2), "Primary eclipse observations - all times in DAYS;");
 }
 
 }  // namespace

@@ -1,0 +1,49 @@
+// The parser of AAVSO International Database downloads: comma- or
+// tab-separated lines of one observation each, with or without a header line.
+//
+// The first line that is neither blank nor a "#" comment decides the layout:
+//  - a header line (a field named "JD") names the columns, in any order;
+//  - without one, the download's standard order is taken (JD, Magnitude,
+//    Uncertainty, HQuncertainty, Band, Observer Code, Comment Code(s), Comp
+//    Star 1, Comp Star 2, Charts, Comments, Transformed, Airmass, Validation
+//    Flag, Cmag, Kmag, HJD, Star Name, ...), as far as that line has fields;
+//    a tab-separated line of 15 or 16 fields is the older tab form (JD,
+//    magnitude, uncertainty, band, ..., observer 9th, star name 10th, AUID
+//    12th, star name 13th, validation flag 14th).
+// A file without a star-name column (a header that names none, or lines that
+// end before it, as in the two-column "JD<TAB>mag" form) holds one star, and
+// every line is that star; without a band column every line is in every band.
+// A line cut short before its star name belongs to the star of the line
+// before it.
+#pragma once
+#include <string_view>
+
+#include "observations/aavso_fields.h"
+
+// Where a download keeps what the reading uses; -1 for a column it lacks.
+struct DownloadLayout {
+  char delimiter = ',';
+  size_t width = 0;  // fields of the header line or, without one, of the first line
+  int jd = 0, magnitude = 1, band = -1, observer = -1, codes = -1, comments = -1, validation = -1;
+  int star[3] = {-1, -1, -1};  // the columns that name the star (name, AUID, ...)
+};
+
+// The parser's record: a fresh one for every file.
+struct DownloadParser {
+  bool started = false;  // the layout is known
+  DownloadLayout layout;
+  bool previous_star_selected = false;  // the last line that named a star named the selected one
+};
+
+// One line of the file, without its line end; `fields` is filled for an
+// Observation.
+AavsoVerdict ParseDownloadLine(std::string_view line, DownloadParser& parser,
+                               const AavsoSelection& selection, ObservationFields& fields);
+
+// True when the line is a download's header line ("JD,Magnitude,..." or its
+// tab form, a field named "JD" among fields that are not numbers).
+bool IsDownloadHeader(std::string_view line);
+
+// True when the line has a download's leading columns: a Julian Day and a
+// magnitude as its first two comma- or tab-separated fields.
+bool HasDownloadColumns(std::string_view line);

@@ -1,0 +1,80 @@
+// What the two AAVSO line parsers share: the selection a line is tested
+// against, the comparison of star names and bands, splitting a line into
+// fields, and reading a magnitude field.
+//
+// The parsers are pure: a line and the parser's own record in, a verdict and
+// the observation's fields out. They know nothing of files, the screen or the
+// store.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "observations/observation_fields.h"
+
+// The star, band and interval a reading looks for, in the forms the parsers
+// compare with (MakeAavsoSelection).
+struct AavsoSelection {
+  std::string star;  // upper case, runs of blanks as one blank, no blank at either end
+  std::string band;  // BandKey form; empty reads every band
+  long double jd_start = 0;
+  long double jd_end = 0;
+};
+
+AavsoSelection MakeAavsoSelection(std::string_view star, std::string_view band,
+                                  long double jd_start, long double jd_end);
+
+// What a line is to the reading.
+enum class AavsoVerdict : uint8_t {
+  Observation,       // of the selection: the parser has filled its fields
+  NotSelected,       // blank, comment, header, another star or band, outside the interval
+  Unreadable,        // of the selection, but its time or magnitude is not whole or not a number
+  FailedValidation,  // of the selection, flagged "T" (failed validation) by the database
+};
+
+// Star names compare without regard to case, blanks at either end and runs
+// of blanks inside: "SS  Cyg " is the star of the key "SS CYG".
+bool SameStar(std::string_view field, std::string_view star_key);
+
+// A band in its compared form: upper case without blanks, and every way of
+// writing the visual band ("vis", "Vis.", "Visual") as "VIS".
+std::string BandKey(std::string_view band);
+bool SameBand(std::string_view field, std::string_view band_key);
+
+// The text without blanks or tabs at either end.
+std::string_view TrimField(std::string_view text);
+
+// A line's fields. Fields beyond kMaxFields are not kept but counted. The
+// spans are left unset beyond `count` (a line's split writes only those).
+constexpr size_t kMaxFields = 48;
+struct AavsoFields {
+  struct Span {
+    const char* data;
+    size_t size;
+  };
+  Span span[kMaxFields];
+  size_t count = 0;  // fields on the line, kept or not
+  std::string_view at(size_t index) const {
+    if (index >= count || index >= kMaxFields) return {};
+    return std::string_view(span[index].data, span[index].size);
+  }
+};
+
+// Splits at every `delimiter`. With `quoting`, a field that begins with a
+// double quote runs to its closing quote (a doubled quote or a backslash
+// before a quote stands for the quote itself) and may hold delimiters; its
+// view keeps the quotes (Unquote reads it). A quote anywhere else is an
+// ordinary character, and so is an opening quote that is never closed.
+void SplitFields(std::string_view line, char delimiter, bool quoting, AavsoFields& fields);
+
+// A field's text: a quoted field without its quotes and with its escapes
+// read, copied into `buffer` (cut to its size); any other field as it is.
+std::string_view Unquote(std::string_view field, char* buffer, size_t buffer_size);
+
+// A magnitude field in the store's encoding: a number as it is; "<" before
+// it a fainter-than estimate stored as the negated limit. No magnitude (99)
+// when it is not a number, for a limit of 5 or brighter (which the encoding
+// cannot tell from a bright ordinary estimate), for an ordinary value below
+// -5 (which would read as a limit) and for values of 99 or more.
+long double AavsoMagnitude(std::string_view field);

@@ -1,0 +1,115 @@
+// The AAVSO readers: the download and Extended Format parsers on the shared
+// scanner, and the count of the selection's lines they had to skip, which
+// they report on row 13 after the reading.
+#include "observations/aavso_reader.h"
+
+#include <string>
+
+#include "astro/calendar.h"
+#include "core/ascii.h"
+#include "core/number_text.h"
+#include "observations/aavso_download.h"
+#include "observations/aavso_extended.h"
+#include "observations/scanner.h"
+#include "platform/text_file.h"
+#include "platform/text_screen.h"
+#include "shell/console.h"
+#include "shell/program_state.h"
+
+namespace {
+
+constexpr ScanLayout kAavsoScan = {" of file scanned - : ", Colour::Black, platform::kMaxLineBytes};
+// Lines looked at to tell what a file is.
+constexpr int kKindLines = 100;
+
+static struct {
+  AavsoSkipped skipped;
+  bool times_heliocentric = false;  // of the last Extended reading
+} state = {};
+
+AavsoSelection CurrentSelection() {
+  return MakeAavsoSelection(StarQuery.StarName, StarQuery.Band, StarQuery.JDStart, StarQuery.JDEnd);
+}
+
+// Row 13, when something of the selection was skipped and the reading ran to
+// its end (a stopped reading keeps its message there).
+void ReportSkipped(bool stopped) {
+  const AavsoSkipped& skipped = state.skipped;
+  const int64_t total = skipped.failed_validation + skipped.unreadable;
+  if (total == 0 || stopped || !Flags.ReadSucceeded) return;
+  platform::GotoXY(3, 13);
+  platform::TextColor(Colour::LightRed);
+  platform::Write(IntText(total, 7) + " lines skipped: " + IntText(skipped.failed_validation) +
+                  " failed validation, " + IntText(skipped.unreadable) + " unreadable");
+  platform::WriteLn();
+}
+
+// Runs `parse(line, parser, selection, fields)` over the data file; gives
+// back the parser's record as the last line left it.
+template <class Parser, class Parse>
+Parser ReadAavso(Parse parse, std::string_view kind) {
+  state.skipped = {};
+  const AavsoSelection selection = CurrentSelection();
+  Parser parser;
+  long double last_jd = 0;
+  bool stopped = false;
+  ScanLines(
+      kAavsoScan,
+      [&](std::string_view line, ObservationFields& fields) {
+        switch (parse(line, parser, selection, fields)) {
+          case AavsoVerdict::Observation: last_jd = fields.ObsJD; return true;
+          case AavsoVerdict::Unreadable: ++state.skipped.unreadable; return false;
+          case AavsoVerdict::FailedValidation: ++state.skipped.failed_validation; return false;
+          case AavsoVerdict::NotSelected: return false;
+        }
+        return false;
+      },
+      [&](std::string_view) {
+        stopped = true;
+        return "stopping " + std::string(kind) + " file search at JD " + RealText(last_jd, 12, 4) +
+               " (" + JDToText(last_jd, 0) + " UT)";
+      });
+  ReportSkipped(stopped);
+  return parser;
+}
+
+bool EndsWith(std::string_view name, std::string_view upper_extension) {
+  if (name.size() < upper_extension.size()) return false;
+  return AsciiUpper(std::string(name.substr(name.size() - upper_extension.size()))) == upper_extension;
+}
+
+}  // namespace
+
+void ReadAavsoDownload() { ReadAavso<DownloadParser>(ParseDownloadLine, "AAVSO download"); }
+
+void ReadAavsoExtended() {
+  state.times_heliocentric =
+      ReadAavso<ExtendedParser>(ParseExtendedLine, "AAVSO report").heliocentric_read;
+}
+
+AavsoSkipped LastAavsoSkipped() { return state.skipped; }
+
+bool LastAavsoTimesHeliocentric() { return state.times_heliocentric; }
+
+AavsoKind AavsoKindOf(std::string_view file) {
+  const bool download_name = EndsWith(file, ".CSV") || EndsWith(file, ".TSV");
+  platform::TextFile text;
+  if (!platform::OpenTextFile(text, file)) return download_name ? AavsoKind::Download : AavsoKind::None;
+  AavsoKind kind = download_name ? AavsoKind::Download : AavsoKind::None;
+  std::string_view line;
+  bool first = true;
+  for (int n = 0; n < kKindLines && platform::ReadTextLine(text, line); ++n) {
+    const std::string_view content = TrimField(line);
+    if (content.empty()) continue;
+    if (first && IsExtendedTypeLine(content)) {
+      kind = AavsoKind::Extended;
+      break;
+    }
+    first = false;
+    if (content[0] == '#') continue;
+    if (IsDownloadHeader(line) || HasDownloadColumns(line)) kind = AavsoKind::Download;
+    break;
+  }
+  platform::CloseTextFile(text);
+  return kind;
+}

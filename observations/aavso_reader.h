@@ -1,0 +1,29 @@
+// Reads the observations of StarQuery's star, band and interval from AAVSO
+// files: database downloads (comma- or tab-separated) and reports in the
+// Extended File Format. The dialog tells them apart by content (AavsoKindOf).
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+void ReadAavsoDownload();
+void ReadAavsoExtended();
+
+enum class AavsoKind : uint8_t { None, Download, Extended };
+
+// What the file is by its content: Extended when its first non-blank line is
+// "#TYPE=EXTENDED"; a download when its name ends in .CSV or .TSV, or when
+// its first line that is neither blank nor a "#" comment is a download's
+// header or has a download's leading columns (a JD and a magnitude). None
+// for anything else, and for a file that cannot be read.
+AavsoKind AavsoKindOf(std::string_view file);
+
+// The lines of the selection the last AAVSO reading skipped.
+struct AavsoSkipped {
+  int64_t failed_validation = 0;
+  int64_t unreadable = 0;
+};
+AavsoSkipped LastAavsoSkipped();
+
+// True when the last Extended reading took its times from a report dated
+// in HJD (#DATE=HJD): they are heliocentric already.
+bool LastAavsoTimesHeliocentric();
