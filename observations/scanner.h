@@ -35,6 +35,7 @@
 #include <string>
 #include <string_view>
 
+#include "observations/line_starts.h"
 #include "observations/observation_fields.h"
 #include "observations/star_query.h"
 #include "platform/binary_file.h"
@@ -116,6 +117,11 @@ inline bool NextLine(Scan& scan, std::string_view& line) {
   return true;
 }
 
+// Takes, counts and draws the progress of (as CountScanned does) the lines
+// from the one not yet taken on that begin with none of `starts`; stops at
+// a line that may begin with one, or where the rest must be read first.
+void SkipOtherLines(Scan& scan, const LineStarts& starts);
+
 // The next record of `bytes` bytes; false at the end of the file, before an
 // incomplete last record, or at a record that starts with the 1Ah end mark.
 bool NextRecord(Scan& scan, size_t bytes, std::string_view& record);
@@ -167,6 +173,23 @@ void ScanLines(const ScanLayout& layout, Parse&& parse, StopText&& stop_text) {
             stop_text);
 }
 
+// ScanLines for a parser that accepts no line that begins with none of
+// `starts`: such lines are counted and passed over without being split off
+// and handed to it, many at a time.
+template <class Parse, class StopText>
+void ScanLinesStartingWith(const ScanLayout& layout, const LineStarts& starts, Parse&& parse,
+                           StopText&& stop_text) {
+  Scan scan(layout);
+  if (!OpenScan(scan, true)) return;
+  ScanItems(
+      scan,
+      [&scan, &starts](std::string_view& line) {
+        SkipOtherLines(scan, starts);
+        return NextLine(scan, line);
+      },
+      parse, stop_text);
+}
+
 // Reads the rest of an open scan as records of `bytes` bytes.
 template <class Parse, class StopText>
 void ScanRecords(Scan& scan, size_t bytes, Parse&& parse, StopText&& stop_text) {
@@ -184,6 +207,11 @@ void ScanRecords(Scan& scan, size_t bytes, Parse&& parse, StopText&& stop_text) 
 void StartReadProgress();
 void ShowReadProgress(int64_t done, int64_t total, std::string_view label, int counts_colour,
                       bool final = false);
+
+// The `done` below which ShowReadProgress(done, total, ..., counts_colour)
+// would change nothing on the screen, for a `done` not below the one drawn
+// last and MatchCount as it was then (INT64_MIN: it may change anything).
+int64_t ReadProgressQuietUntil(int64_t total, int counts_colour);
 
 // Turns the progress rows off and on again (benchmarks compare a reading
 // with and without them). They are on at program start.

@@ -230,17 +230,6 @@ TxtFields ReadFields(std::string_view rest, char (&upper)[kTxtMaxLine]) {
 
 }  // namespace
 
-bool TxtShortLineMayBeOfStar(std::string_view line, const TxtQuery& query) {
-  for (int k = 0; k < query.start_count; ++k) {
-    const std::string& start = query.starts[k];
-    if (line.size() < start.size()) continue;
-    size_t i = 0;
-    while (i < start.size() && AsciiUpper(line[i]) == start[i]) ++i;
-    if (i == start.size()) return true;
-  }
-  return false;
-}
-
 TxtQuery MakeTxtQuery(const ObservationQuery& query) {
   TxtQuery txt;
   txt.typed = std::string(query.StarName);
@@ -254,19 +243,7 @@ TxtQuery MakeTxtQuery(const ObservationQuery& query) {
   // A matching line starts with its first token and a blank: the query as
   // typed, the rewritten form, or the designation of the "SS CYG" form.
   const auto add_start = [&txt](const std::string& token) {
-    const int k = txt.start_count++;
-    txt.starts[k] = (token + " ").substr(0, 4);
-    unsigned char word[4] = {}, mask[4] = {}, fold[4] = {};
-    for (size_t i = 0; i < txt.starts[k].size(); ++i) {
-      const unsigned char c = static_cast<unsigned char>(txt.starts[k][i]);
-      const bool letter = (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
-      fold[i] = letter ? 0x20 : 0;
-      word[i] = static_cast<unsigned char>(c | fold[i]);
-      mask[i] = 0xFF;
-    }
-    std::memcpy(&txt.start_word[k], word, 4);
-    std::memcpy(&txt.start_mask[k], mask, 4);
-    std::memcpy(&txt.start_fold[k], fold, 4);
+    AddLineStart(txt.starts, token + " ");
   };
   add_start(txt.typed);
   if (txt.has_rewritten) {

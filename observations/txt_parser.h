@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "observations/line_starts.h"
 #include "observations/observation_fields.h"
 
 constexpr size_t kTxtMaxLine = 255;
@@ -22,29 +23,16 @@ struct TxtQuery {
   std::string rewritten;
   bool has_rewritten = false;
   long double jd_start = 0, jd_end = 0;
-  std::string starts[3];  // upper case, at most four characters each
-  int start_count = 0;
-  // The starts as 4-byte words: a line's first four bytes w can match
-  // start k only when ((w | start_fold[k]) & start_mask[k]) == start_word[k]
-  // (start_fold makes the letters lower case).
-  uint32_t start_word[3] = {}, start_mask[3] = {}, start_fold[3] = {};
+  LineStarts starts;
 };
 
 TxtQuery MakeTxtQuery(const ObservationQuery& query);
-
-bool TxtShortLineMayBeOfStar(std::string_view line, const TxtQuery& query);
 
 // False for a line that cannot be one of the star's: it does not start with
 // one of the query's line starts (compared in upper case). Cheap, for the
 // scan to pass over other stars' lines; ParseTxtLine tests it too.
 inline bool TxtLineMayBeOfStar(std::string_view line, const TxtQuery& query) {
-  if (line.size() < 4) return TxtShortLineMayBeOfStar(line, query);
-  uint32_t word;
-  std::memcpy(&word, line.data(), 4);
-  bool may = false;
-  for (int k = 0; k < query.start_count; ++k)
-    may |= ((word | query.start_fold[k]) & query.start_mask[k]) == query.start_word[k];
-  return may;
+  return BeginsWithAny(line, query.starts);
 }
 
 // True, with the observation's fields, when the line (cut to kTxtMaxLine)

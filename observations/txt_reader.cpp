@@ -14,10 +14,10 @@ constexpr ScanLayout kTxtScan = {" of file scanned - : ", Colour::LightGreen, kT
 
 void ReadTxtFile() {
   const TxtQuery query = MakeTxtQuery(CurrentQuery());
-  ScanLines(
-      kTxtScan,
+  ScanLinesStartingWith(
+      kTxtScan, query.starts,
       [&query](std::string_view line, ObservationFields& fields) {
-        return TxtLineMayBeOfStar(line, query) && ParseTxtLine(line, query, fields);
+        return ParseTxtLine(line, query, fields);
       },
       [&query](std::string_view line) { return TxtStopText(line, query); });
 }

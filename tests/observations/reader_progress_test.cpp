@@ -61,4 +61,39 @@ TEST_F(ReadProgress, WritingOnlyChangesGivesTheSameScreenAtEveryStep) {
                                        "100% of file scanned - : 143 matching observations");
 }
 
+// Below ReadProgressQuietUntil a drawing of everything leaves the screen as
+// it is, at every step of a reading whose count grows now and then, for a
+// small file and for one beyond 32 bits (whose sizes are scaled down).
+TEST_F(ReadProgress, BelowTheQuietOffsetDrawingChangesNothing) {
+  for (const int64_t scale : {int64_t{1}, int64_t{5000000}}) {
+    SCOPED_TRACE("scale " + std::to_string(scale));
+    const int64_t total = 1000 * scale;
+    platform::SetTextAttr(0x07);
+    platform::ClrScr();
+    ObsList.MatchCount = 0;
+    StartReadProgress();
+    int quiet_steps = 0;
+    for (int64_t step = 0; step <= 1000; ++step) {
+      const int64_t done = step * scale;
+      if (step % 7 == 0) ++ObsList.MatchCount;
+      ShowReadProgress(done, total, " of file scanned - : ", 0);
+      const Shown shown = Screen();
+      const int64_t quiet = ReadProgressQuietUntil(total, 0);
+      if (quiet <= done + 1) continue;
+      ++quiet_steps;
+      for (const int64_t later : {done + 1, done + (quiet - done) / 2, quiet - 1}) {
+        ShowReadProgress(later, total, " of file scanned - : ", 0, true);
+        ASSERT_EQ(Screen(), shown) << "drawn at " << later << " below " << quiet;
+      }
+    }
+    // Most steps lie inside a stretch where the bar and percentage stay.
+    EXPECT_GT(quiet_steps, 500);
+  }
+  SetReadProgressShown(false);
+  EXPECT_EQ(ReadProgressQuietUntil(1000, 0), INT64_MAX);
+  SetReadProgressShown(true);
+  StartReadProgress();
+  EXPECT_EQ(ReadProgressQuietUntil(1000, 0), INT64_MIN);
+}
+
 }  // namespace

@@ -3,11 +3,15 @@
 #include "observations/txt_reader.h"
 #include "observations/txt_parser.h"
 
+#include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "astro/calendar.h"
+#include "observations/scanner.h"
 #include "reader_fixture.h"
+#include "shell/console.h"
 
 namespace {
 
@@ -171,6 +175,30 @@ TEST_F(TxtReader, LinesAcrossBufferRefillsAndALineLongerThanTheBufferAreReadWhol
   EXPECT_STREQ(Observations()[star_lines + 1].Observer, "LAST");
 }
 
+TEST_F(TxtReader, ALineRunningIntoTheNextBufferIsReadFromItsStart) {
+  // Lines of 128 bytes whose second half reads as one of the star's: a line
+  // cut at a 64-byte window where the buffer ends would be taken for one.
+  // (With the rows off the lines are passed over up to the buffer's end.)
+  // A first line of 64 bytes puts the windows' edges, and the end of a
+  // buffer of a power of two bytes, at the halves.
+  std::string text = std::string(63, 'x') + "\n";
+  for (int i = 1; i < 9000; ++i) {
+    std::string line = "R LEO 19981012.5 120 A";
+    line.resize(64, ' ');
+    line += "SS CYG 19981012.5 120 CUT";
+    line.resize(127, ' ');
+    text += line + "\n";
+  }
+  const std::string file = dir.Write("halves.txt", text);
+  for (const bool shown : {true, false}) {
+    SetReadProgressShown(shown);
+    Read(ReadTxtFile, file, "SS CYG", kJD19981012, kJD19981012 + 1);
+    EXPECT_EQ(ObsList.ScanCount, 9000);
+    EXPECT_EQ(ObsList.MatchCount, 0);
+  }
+  SetReadProgressShown(true);
+}
+
 TEST_F(TxtReader, ProgressRowsShowTheScanAndTheFinalCountInLightGreen) {
   std::string lines;
   for (int i = 0; i < 25; ++i)
@@ -197,6 +225,99 @@ TEST_F(TxtReader, AFileThatCannotBeReadLeavesAMessageAndNothingRead) {
 }
 
 uint64_t NoMemoryLeft() { return 1; }
+
+// What a reading leaves: the store, the counts and the rows it wrote.
+struct Outcome {
+  std::vector<std::tuple<long double, long double, std::string, char>> observations;
+  int64_t scan_count, match_count;
+  std::vector<std::string> rows;
+  std::vector<int> colours;
+  bool operator==(const Outcome&) const = default;
+};
+
+Outcome Left() {
+  Outcome outcome{{}, ObsList.ScanCount, ObsList.MatchCount, {}, {}};
+  for (size_t i = 0; i < ObservationCount(); ++i) {
+    const ObsRecord& obs = Observations()[i];
+    outcome.observations.emplace_back(obs.ObsJD, obs.Magnitude, obs.Observer, obs.Mark);
+  }
+  for (const int row : {12, 13}) {
+    outcome.rows.push_back(ScreenRowText(row));
+    for (int column = 1; column <= platform::kTextColumns; ++column)
+      outcome.colours.push_back(platform::CellAt(column, row).attr);
+  }
+  return outcome;
+}
+
+// The plain reading the TXT reader must agree with: every line handed to
+// the parser.
+void ReadTxtFileLineByLine() {
+  const TxtQuery query = MakeTxtQuery(CurrentQuery());
+  ScanLines(
+      ScanLayout{" of file scanned - : ", Colour::LightGreen, kTxtMaxLine},
+      [&query](std::string_view line, ObservationFields& fields) {
+        return ParseTxtLine(line, query, fields);
+      },
+      [&query](std::string_view line) { return TxtStopText(line, query); });
+}
+
+TEST_F(TxtReader, PassingOverOtherStarsGivesWhatReadingEveryLineGives) {
+  // The star's lines in both forms and cases among look-alikes, other stars,
+  // short and empty lines, lone CRs, lines past the cut and past the
+  // buffer, at random lengths, so line starts and ends fall everywhere in
+  // the 64-byte windows and across refills; and a long stretch without the
+  // star of lines of 32 bytes, whose ends all fall in the same places.
+  const char* const heads[] = {
+      "CYGSS", "SS CYG", "cygss", "ss cyg", "Ss cYg", "CYGSSX", "CYGS", "CYGSX", "SSCYG",
+      "SS", "S", "SS C", "SS  CYG", "SS CYGX", "SS CAS", "XSS CYG", " CYGSS", "CYGCH",
+      "CYG SS", "R LEO", "", "\r", "SS\r", "CYGSS\r", "CY\rGSS", "SS\rCYG", "cyg",
+  };
+  std::mt19937 random(8);
+  std::string text;
+  for (int i = 0; i < 60000; ++i) {
+    const std::string head = i % 2 == 0 ? heads[random() % 5] : heads[random() % std::size(heads)];
+    text += head;
+    if (random() % 8 != 0) {
+      text += " 19981012." + std::to_string(random() % 10000) +
+              std::string(1 + random() % 40, ' ') + std::to_string(80 + random() % 60) + " " +
+              std::to_string(i);
+    }
+    if (random() % 500 == 0) text += std::string(300 + random() % 300, 'x');
+    if (i == 30000) text += std::string(200000, 'y');
+    if (i == 45000)
+      for (int n = 0; n < 5000; ++n) text += "\nR LEO 19981012.5 120 X         ";
+    text += random() % 3 == 0 ? "\r\n" : "\n";
+  }
+  const std::string ending = "CYGSS 19981012.5 140 LAST";
+  const std::string files[] = {dir.Write("mixed.txt", "SS CYG 19981012.1 99 FIRST\n" + text + ending),
+                               dir.Write("marked.txt", text + ending + "\nSS C\x1A" + text)};
+  const struct {
+    const std::string& file;
+    bool memory_short, progress_shown;
+  } variants[] = {{files[0], false, true}, {files[0], true, true}, {files[0], false, false},
+                  {files[1], false, true}, {files[1], true, true}};
+  for (const auto& [file, memory_short, progress_shown] : variants) {
+    SCOPED_TRACE(file + (memory_short ? ", memory short" : "") +
+                 (progress_shown ? "" : ", progress rows off"));
+    SetAvailableMemoryProbe(memory_short ? NoMemoryLeft : nullptr);
+    SetReadProgressShown(progress_shown);
+    platform::SetTextAttr(0x07);
+    platform::ClrScr();
+    Read(ReadTxtFileLineByLine, file, "SS CYG", kJD19981012, kJD19981012 + 1);
+    const Outcome every_line = Left();
+    platform::SetTextAttr(0x07);
+    platform::ClrScr();
+    Read(ReadTxtFile, file, "SS CYG", kJD19981012, kJD19981012 + 1);
+    const Outcome passing_over = Left();
+    EXPECT_GT(every_line.match_count, 20000);
+    EXPECT_EQ(every_line.rows[1].empty(), !memory_short) << every_line.rows[1];
+    EXPECT_EQ(passing_over.scan_count, every_line.scan_count);
+    EXPECT_EQ(passing_over.match_count, every_line.match_count);
+    EXPECT_EQ(passing_over.rows, every_line.rows);
+    EXPECT_TRUE(passing_over == every_line);
+  }
+  SetReadProgressShown(true);
+}
 
 TEST_F(TxtReader, StopsWhenMemoryRunsShortAndKeepsWhatItRead) {
   std::string lines;
