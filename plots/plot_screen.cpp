@@ -16,7 +16,9 @@ void RunPlotScreen(const PlotScreen& screen) {
       if (screen.Draw != nullptr) screen.Draw();
       if (!screen.Key(ReadFullKey())) break;
     }
-  } catch (const platform::QuitSignal&) {
+  } catch (...) {
+    // A quit request, or memory that ran out: the caller goes on (or ends)
+    // on the text console.
     LeaveGraphics();
     throw;
   }

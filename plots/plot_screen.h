@@ -16,6 +16,6 @@ struct PlotScreen {
 };
 
 // Runs the screen until its Key function returns false. A quit request
-// (window closed, signal) leaves graphics and is passed on to the caller,
-// whose shutdown then writes on the text console.
+// (window closed, signal), or anything else thrown, leaves graphics and is
+// passed on to the caller, whose shutdown then writes on the text console.
 void RunPlotScreen(const PlotScreen& screen);

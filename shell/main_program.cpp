@@ -155,7 +155,8 @@ bool Dispatch() {
 // The shutdown sequence. After ALT-X the farewell stays two seconds; after
 // a quit request (the window closed, a signal) the program ends at once
 // after it, as the request asks.
-void Shutdown(bool quit_requested) {
+// `reason`, when given, is why the program ends before the user asked it to.
+void Shutdown(bool quit_requested, const char* reason = nullptr) {
   // A quit asked for from now on changes nothing: the shutdown runs whole.
   platform::AcknowledgeQuit();
   for (const char* name : kTemporaryFiles)
@@ -165,6 +166,11 @@ void Shutdown(bool quit_requested) {
   platform::TextBackground(Colour::Black);
   ShowCursor();
   platform::ClrScr();
+  if (reason != nullptr) {
+    platform::TextColor(Colour::LightRed);
+    platform::WriteLn(reason);
+    platform::TextColor(Colour::LightGrey);
+  }
   if (ConfigUnreadable()) {
     platform::TextColor(Colour::LightRed);
     platform::WriteLn("MERIDAN.CFG could not be read and is kept unchanged; temporary files erased...");
@@ -202,6 +208,12 @@ int MeridanProgram() {
     platform::AcknowledgeQuit();
     if (!settings_loaded) return 0;  // nothing to save yet, nothing written
     quit_requested = true;
+  } catch (const std::bad_alloc&) {
+    // Memory ran out in a screen that has no way to refuse the work: the
+    // settings and the user's files are kept by ending in order.
+    if (!settings_loaded) return 1;
+    Shutdown(true, "Meridan ran out of memory and ends here; nothing else is lost.");
+    return 1;
   }
   Shutdown(quit_requested);
   return 0;

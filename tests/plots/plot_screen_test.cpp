@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 
 #include "platform/backend.h"  // RequestQuit: what closing the window does
@@ -56,6 +57,22 @@ TEST(PlotScreen, AQuitLeavesGraphicsAndTheProgramShutsDownInOrder) {
   EXPECT_EQ(released, 1);
   EXPECT_EQ(shell_test::RowTrimmed(1), "Latest MERIDAN.CFG saved, temporary files erased...");
   EXPECT_EQ(shell_test::RowTrimmed(4), "Thank you for using  Meridan 0.90");
+  Screens = {};
+}
+
+TEST(PlotScreen, MemoryThatRunsOutLeavesGraphicsAndEndsInOrder) {
+  shell_test::Session session("F1\nPGDN\n");
+  runner::WriteFile(session.Path("MERIDAN.$00"), "timings");
+  Screens = {};
+  Screens.About = [] {
+    RunPlotScreen({.Key = [](platform::Key) -> bool { throw std::bad_alloc(); }});
+  };
+  EXPECT_EQ(MeridanProgram(), 1);
+  EXPECT_EQ(platform::CurrentDisplayMode(), platform::DisplayMode::Text);
+  EXPECT_FALSE(runner::Exists(session.Path("MERIDAN.$00")));
+  EXPECT_TRUE(runner::Exists(session.Path("MERIDAN.CFG")));
+  EXPECT_EQ(shell_test::RowTrimmed(1), "Meridan ran out of memory and ends here; nothing else is lost.");
+  EXPECT_EQ(shell_test::RowTrimmed(2), "Latest MERIDAN.CFG saved, temporary files erased...");
   Screens = {};
 }
 
