@@ -22,6 +22,7 @@
 #include "shell/config.h"
 #include "shell/main_program.h"
 #include "tests/support/runner.h"
+#include "tests/support/ss_cyg_peak.h"
 
 namespace {
 
@@ -106,16 +107,6 @@ struct ScreenProbe {
   std::string ignored = "TYPE z";  // a key the screen passes over
 };
 
-// Seven SS Cyg estimates around a maximum, a fainter-than one among them,
-// over two 10-day pages (from the lightcurve's own run).
-constexpr const char* kPeak =
-    "SS CYG 19981012.5 12.4 AAA\n"
-    "SS CYG 19981013.0 <13.0 BBB\n"
-    "SS CYG 19981013.5 12.1 AAA\n"
-    "SS CYG 19981014.5 12.0 AAA\n"
-    "SS CYG 19981015.5 12.1 AAA\n"
-    "SS CYG 19981016.5 12.4 AAA\n"
-    "SS CYG 19981021.5 14.6 AAA\n";
 // Two maxima 20 days apart, for two timings.
 constexpr const char* kTwoMaxima =
     "SS CYG 19981012.5 12.4 AAA\n"
@@ -201,7 +192,7 @@ runner::Files RunFiles() {
   std::string settings = runner::kDefaultSettingsFile;
   settings.replace(settings.size() - 2, 0, "PEAK.TXT");  // the last data file, for CTRL-F2
   return {{"MERIDAN.CFG", settings},
-          {"PEAK.TXT", kPeak},
+          {"PEAK.TXT", runner::kSsCygPeakWithLimits},
           {"TWO.TXT", kTwoMaxima},
           {"WAVE.RAW", WaveRaw()},
           {"CHART.TXT", "----------\r\nSS Cyg field\r\nchart\r\n16384 16384 1210 0 SS Cyg\r\n12000 20500 1105 0\r\n"},

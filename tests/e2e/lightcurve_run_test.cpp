@@ -6,20 +6,9 @@
 
 #include "shell/config.h"
 #include "tests/support/runner.h"
+#include "tests/support/ss_cyg_peak.h"
 
 namespace {
-
-// SS Cyg around a maximum on 1998 Oct 14.5 UT (JD 2451101.0): five estimates
-// on m = 0.1 t^2 + 12 with a fainter-than estimate among them, and a faint
-// estimate a week later that widens the scale to 4 magnitudes.
-constexpr const char* kPeak =
-    "SS CYG 19981012.5 12.4 AAA\n"
-    "SS CYG 19981013.0 <13.0 BBB\n"
-    "SS CYG 19981013.5 12.1 AAA\n"
-    "SS CYG 19981014.5 12.0 AAA\n"
-    "SS CYG 19981015.5 12.1 AAA\n"
-    "SS CYG 19981016.5 12.4 AAA\n"
-    "SS CYG 19981021.5 14.6 AAA\n";
 
 bool HasGlyphsOf(const runner::PaletteImage& image, int x, int y, const std::string& text, int colour);
 
@@ -30,7 +19,7 @@ TEST(LightcurveRun, ReadOpenTimeAMaximumAndReturn) {
       "F2\nLINE PEAK.TXT\nDOWN\nENTER\nLINE ss cyg\nLINE J\nLINE 2451095\nLINE 2451110\nLINE N\n"
       "F3\nSHOT page\nF2\nRIGHT\nF2\nRIGHT\nF2\nRIGHT\nF2\nRIGHT\nF2\nRIGHT\nF2\nF3\nF4\nSHOT timed\n"
       "ESC\nSCREEN menu\nALT-X\n",
-      {{"PEAK.TXT", kPeak}, {"MERIDAN.CFG", ConfigFileText(config)}});
+      {{"PEAK.TXT", runner::kSsCygPeakWithLimits}, {"MERIDAN.CFG", ConfigFileText(config)}});
   ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
 
   // 10-day pages from JD 2451095 at magnification 100; the scale is 11 to 15.

@@ -9,6 +9,7 @@
 
 #include "shell/config.h"
 #include "tests/support/runner.h"
+#include "tests/support/ss_cyg_peak.h"
 
 namespace {
 
@@ -65,17 +66,11 @@ TEST(PhaseAndOcRun, DeltaCepFoldedOnItsPeriodAndNoTimingsYet) {
 // A maximum timed on the lightcurve (F2 on five estimates, F3, F4) is the
 // one timing of the O-C diagram: one cycle, one page, its epoch.
 TEST(PhaseAndOcRun, ATimingFromTheLightcurveIsTheEpochOfTheOcDiagram) {
-  constexpr const char* kPeak =
-      "SS CYG 19981012.5 12.4 AAA\n"
-      "SS CYG 19981013.5 12.1 AAA\n"
-      "SS CYG 19981014.5 12.0 AAA\n"
-      "SS CYG 19981015.5 12.1 AAA\n"
-      "SS CYG 19981016.5 12.4 AAA\n";
   const runner::Result run = runner::RunScript(
       "F2\nLINE PEAK.TXT\nDOWN\nENTER\nLINE ss cyg\nLINE J\nLINE 2451095\nLINE 2451110\nLINE N\n"
       "F3\nF2\nRIGHT\nF2\nRIGHT\nF2\nRIGHT\nF2\nRIGHT\nF2\nF3\nF4\nESC\n"
       "F5\nLINE 5\nSCREEN oc\nWAIT 25\nSHOT diagram\nESC\nALT-X\n",
-      {{"PEAK.TXT", kPeak}, {"MERIDAN.CFG", ConfigFileText(Settings())}});
+      {{"PEAK.TXT", runner::kSsCygPeak}, {"MERIDAN.CFG", ConfigFileText(Settings())}});
   ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
   const std::vector<std::string> oc = runner::ScreenText(run, "oc");
   ASSERT_EQ(oc.size(), 25u);

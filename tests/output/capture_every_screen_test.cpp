@@ -10,6 +10,7 @@
 #include "shell/config.h"
 #include "tests/output/output_test_support.h"
 #include "tests/support/runner.h"
+#include "tests/support/ss_cyg_peak.h"
 
 namespace {
 
@@ -19,15 +20,6 @@ std::string ReadStar(const std::string& file, const std::string& star, const std
                      const std::string& to) {
   return "F2\nLINE " + file + "\nDOWN\nENTER\nLINE " + star + "\nLINE J\nLINE " + from + "\nLINE " + to + "\nLINE N\n";
 }
-
-// SS Cyg's 1998 October maximum (five estimates) timed on the lightcurve
-// gives the O-C diagram its one timing.
-constexpr const char* kPeak =
-    "SS CYG 19981012.5 12.4 AAA\n"
-    "SS CYG 19981013.5 12.1 AAA\n"
-    "SS CYG 19981014.5 12.0 AAA\n"
-    "SS CYG 19981015.5 12.1 AAA\n"
-    "SS CYG 19981016.5 12.4 AAA\n";
 
 constexpr const char* kChart =
     "VSNET CCD chart\r\n----------\r\nFIXTURE  field\r\nsecond title\r\n"
@@ -49,7 +41,7 @@ std::vector<Screen> EveryScreen() {
       {"O-C diagram",
        ReadStar("PEAK.TXT", "ss cyg", "2451095", "2451110") +
            "F3\nF2\nRIGHT\nF2\nRIGHT\nF2\nRIGHT\nF2\nRIGHT\nF2\nF3\nF4\nESC\nF5\nLINE 5\nWAIT 25\n",
-       {{"PEAK.TXT", kPeak}}, 428},
+       {{"PEAK.TXT", runner::kSsCygPeak}}, 428},
       {"PDM spectrum", delcep + "F6\nLINE Y\nLINE 10\nLINE 2\nLINE 400\n", delcep_file, 428},
       {"DFT spectrum", delcep + "F7\nLINE Y\nLINE 10\nLINE 2\nLINE 400\n", delcep_file, 428},
       {"VSNET chart", "F9\nF3\nLINE CHART.TXT\nDOWN\nENTER\n", {{"CHART.TXT", kChart}}, 425},
