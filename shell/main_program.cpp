@@ -94,6 +94,9 @@ void MainMenu() {
 
   const platform::Key key = ReadFullKey();
   const uint8_t ch = AsciiUpper(key.ch);
+  // An ordinary key keeps its upper-cased character, which shares its number
+  // with a function key's scan code: so typed 'a' (65) runs F7 and 'd' (68)
+  // F10, as the menu has always answered them.
   MenuKey = ch == 0 ? key.scan : ch == '-' ? ' ' : ch;
   ShowCursor();
 }

@@ -295,7 +295,7 @@ TEST_P(HelpKeys, EveryKeyNamedDoesSomethingOnItsScreen) {
   for (const ScreenProbe& p : probes)
     if (p.screen == GetParam()) probe = &p;
   ASSERT_NE(probe, nullptr);
-  if (!probe->built()) GTEST_SKIP() << "the " << probe->screen << " is not built yet";
+  ASSERT_TRUE(probe->built()) << "the " << probe->screen << " is not in the program's screen table";
   const std::vector<KeyBlock> blocks = KeyBlocks();
   const KeyBlock* block = BlockOf(blocks, probe->screen);
   ASSERT_NE(block, nullptr);
