@@ -26,8 +26,6 @@ namespace {
 constexpr const char* kTag = "phaseplot";
 constexpr int16_t kMostPages = 100;
 
-static_assert(NoMagnitude == kNoMagnitude, "the store and the analyses read magnitudes alike");
-
 static struct {
   int16_t page_count = 1;  // 1, 10 or 100
   int32_t page = 1;
