@@ -25,7 +25,6 @@ namespace {
 constexpr const char* kTemporaryFiles[] = {kTimingsFileName, kDftFileName, kPdmFileName, kScratchFileName,
                                            kSwapFileName};
 constexpr const char* kPictureName = "MERI-ECL.PCX";
-constexpr uint8_t kDoubleLine = 205;
 
 constexpr MenuItem kMainMenu[] = {
     {3, 4, "F1 ", "- About Meridan."},
@@ -68,7 +67,7 @@ void DrawMenu() {
   MenuEntries(kMainMenu);
   platform::GotoXY(1, 22);
   platform::TextColor(Colour::Black);
-  platform::Write(std::string(80, static_cast<char>(kDoubleLine)));
+  platform::Write(std::string(80, kDoubleLine));
   SettingsLine();
   if (Screens.StatusLine != nullptr) Screens.StatusLine();
   if (Screens.RereadLine != nullptr) Screens.RereadLine();
