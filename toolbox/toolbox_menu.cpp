@@ -77,10 +77,7 @@ void WaitForKey() {
 }
 
 void PcxScreen() {
-  platform::ClrScr();
-  platform::GotoXY(1, 1);
-  platform::TextColor(Colour::Yellow);
-  platform::Write(Toolbox.Title + "  PCX image viewer");
+  UtilityHeader("  PCX image viewer");
   FileIntroduction();
   platform::GotoXY(1, 4);
   platform::Write("You may use DOS wildcards in file names.");
