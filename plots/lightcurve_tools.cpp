@@ -135,8 +135,10 @@ void IgnoreSelected(const LightcurveView& view) {
 // Room for `more` picks; false, said on the page, when memory does not
 // allow it (the picks made stay).
 bool RoomForPicks(size_t more) {
+  const size_t needed = state.picks.size() + more;
+  if (needed <= state.picks.capacity()) return true;
   try {
-    state.picks.reserve(state.picks.size() + more);
+    state.picks.reserve(std::max(needed, 2 * state.picks.capacity()));  // F2 after F2 grows it by halves
     return true;
   } catch (const std::bad_alloc&) {
     ShowNote("Not enough memory for " + IntText(static_cast<int64_t>(more)) + " more picks");
@@ -176,6 +178,17 @@ void PanelLine(int x1, int y1, int x2, int y2) {
   const int left = std::max(std::min(x1, x2), kPanelLeft), right = std::min(std::max(x1, x2), kPanelRight);
   if (left > right) return;
   platform::Line(x1 == x2 ? x1 : left, y1, x1 == x2 ? x1 : right, y2);
+}
+
+// The fit's label, "Max" or "Min", the time and its error, is centred on the
+// column of the fitted time, but moved where needed so that its widest line
+// (`width` pixels) lies inside the panel's frame, clear of the magnitude
+// labels: the column it is centred on. Centred text of `width` pixels at c
+// covers c - width / 2 to c - width / 2 + width - 1.
+int LabelColumn(int time_column, int width) {
+  const int lowest = kPanelLeft + 1 + width / 2, highest = kPanelRight - width + width / 2;
+  if (lowest > highest) return (kPanelLeft + kPanelRight) / 2;
+  return std::clamp(time_column, lowest, highest);
 }
 
 void DrawResult(const LightcurveView& view, const ExtremumTiming& fit) {
@@ -291,14 +304,6 @@ size_t SelectedIndex() {
 
 int PickCount() { return static_cast<int>(state.picks.size()) + 1; }
 const PickSlot* PickedSlots() { return state.picks.data(); }
-
-int LabelColumn(int time_column, int width) {
-  // Centred text of `width` pixels at c covers c - width / 2 to
-  // c - width / 2 + width - 1; it must lie between the borders.
-  const int lowest = kPanelLeft + 1 + width / 2, highest = kPanelRight - width + width / 2;
-  if (lowest > highest) return (kPanelLeft + kPanelRight) / 2;
-  return std::clamp(time_column, lowest, highest);
-}
 
 void DrawIdentification(const LightcurveView& view, const ObsRecord& r) {
   platform::SetTextDirection(platform::TextDirection::Horizontal);

@@ -24,11 +24,6 @@ void ResetLightcurveTools();
 int PickCount();  // the next slot to fill, 1 when empty
 const PickSlot* PickedSlots();  // slot 1 first
 
-// The fit's label, "Max" or "Min", the time and its error, is centred on the
-// column of the fitted time, but moved where needed so that its widest line
-// (`width` pixels) lies inside the panel's frame: the column it is centred on.
-int LabelColumn(int time_column, int width);
-
 // The identification of the selected observation, drawn in the page pass.
 void DrawIdentification(const LightcurveView& view, const ObsRecord& record);
 

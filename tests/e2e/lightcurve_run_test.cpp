@@ -52,6 +52,28 @@ TEST(LightcurveRun, ReadOpenTimeAMaximumAndReturn) {
   EXPECT_TRUE(star_line);
 }
 
+// Read over a wide interval (JD 2400000 to 2470000): the lightcurve opens on
+// the page of the estimates (page 52 of 71) instead of an empty page 1, F6
+// picks them all, F3 times the maximum, and F4 says which timing it kept.
+TEST(LightcurveRun, AWideIntervalOpensOnTheEstimatesAndF6PicksThePage) {
+  ConfigRecord config;
+  config.AlwaysHeliocentric = 'N';
+  const runner::Result run = runner::RunScript(
+      "F2\nLINE PEAK.TXT\nDOWN\nENTER\nLINE ss cyg\nLINE J\nLINE 2400000\nLINE 2470000\nLINE N\n"
+      "F3\nSHOT page\nF6\nF3\nF4\nWAIT 3\nSHOT kept\nESC\nALT-X\n",
+      {{"PEAK.TXT", runner::kSsCygPeak}, {"MERIDAN.CFG", ConfigFileText(config)}});
+  ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
+  runner::PaletteImage page, kept;
+  ASSERT_TRUE(runner::ReadPalettePng(run.dir + "/page.png", page));
+  ASSERT_TRUE(runner::ReadPalettePng(run.dir + "/kept.png", kept));
+  EXPECT_TRUE(HasGlyphsOf(page, 359, 10, "Lightcurve - page 52 of 71", 7));
+  EXPECT_TRUE(HasGlyphsOf(page, 339, 425, "= JD 2451099.0000  12.40    AAA", 9));
+  // "Timing 1 kept in MERIDAN.$00" centred on (324, 35): 28 characters from column 212.
+  EXPECT_TRUE(HasGlyphsOf(kept, 212, 38, "Timing 1 kept in MERIDAN.$00", 10));
+  // The fit beside it, at 2451101 (x = Trunc(101 * 1.14) + 39).
+  EXPECT_TRUE(HasGlyphsOf(kept, 154 - 12, 25 + 3, "Max", 12));
+}
+
 }  // namespace
 
 #include "platform/font.h"

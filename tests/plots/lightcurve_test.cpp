@@ -398,8 +398,17 @@ class LightcurveWideInterval : public ::testing::Test {
                            {2464500, 99}},  // no magnitude, page 65: End stops at the last estimate drawn
                           2400000, 2470000);
   }
-  static bool HasTitle(const runner::PaletteImage& image, const std::string& pages, std::string* why) {
-    return HasText(image, 359, 10, "Lightcurve - page " + pages, 7, Anchor::LeftBottom, why);
+  // The title of each shot names its page.
+  struct PageShot {
+    const char* name;
+    const char* pages;  // "56 of 71"
+  };
+  static void ExpectPages(const std::string& dir, const std::vector<PageShot>& shots) {
+    std::string why;
+    for (const PageShot& s : shots)
+      EXPECT_TRUE(HasText(plots_test::Shot(dir, s.name), 359, 10, std::string("Lightcurve - page ") + s.pages, 7,
+                          Anchor::LeftBottom, &why))
+          << s.name << ": " << why;
   }
 };
 
@@ -408,13 +417,13 @@ TEST_F(LightcurveWideInterval, OpensHomeAndEndOnTheEstimatesAndTheSelectionTakes
       "SHOT open\nEND\nSHOT end\nHOME\nSHOT home\nRIGHT\nRIGHT\nRIGHT\nSHOT far\nLEFT\nSHOT back\n"
       "PGDN\nSHOT next\nPGUP\nESC\n",
       LightcurveScreen);
-  struct Shot {
-    const char* name;
-    const char* pages;
-  } shots[] = {{"open", "56 of 71"}, {"end", "63 of 71"}, {"home", "56 of 71"},
-               {"far", "63 of 71"},  {"back", "56 of 71"}, {"next", "57 of 71"}};
+  ExpectPages(dir, {{"open", "56 of 71"},
+                    {"end", "63 of 71"},
+                    {"home", "56 of 71"},
+                    {"far", "63 of 71"},
+                    {"back", "56 of 71"},
+                    {"next", "57 of 71"}});
   std::string why;
-  for (const Shot& s : shots) EXPECT_TRUE(HasTitle(plots_test::Shot(dir, s.name), s.pages, &why)) << s.name << ": " << why;
   // The estimates and the selection are on the pages shown.
   const runner::PaletteImage open = plots_test::Shot(dir, "open");
   // 2455350 at x = Trunc(350 * 1.14) + 39, magnitude 10.5 on a scale from 9 to 12.
@@ -433,19 +442,14 @@ TEST_F(LightcurveWideInterval, InsAndDelKeepTheEstimatesInView) {
       "RIGHT\nRIGHT\nINS\nSHOT ins\nINS\nSHOT ins2\nDEL\nDEL\nSHOT del\nEND\nINS\nSHOT first\nDEL\nSHOT off\n"
       "HOME\nPGDN\nINS\nSHOT empty\nESC\n",
       LightcurveScreen);
-  struct Shot {
-    const char* name;
-    const char* pages;
-  } shots[] = {
-      {"ins", "559 of 701"},    // 2455800 on 100-day pages
-      {"ins2", "5581 of 7001"},  // and on 10-day pages, at the left edge
-      {"del", "56 of 71"},
-      {"first", "622 of 701"},  // the selection is on page 56: page 63's first estimate, 2462100
-      {"off", "62 of 71"},      // Del with the selection elsewhere: Page div 10, as ever
-      {"empty", "561 of 701"},  // page 57 holds no estimate: its first part, as ever
-  };
-  std::string why;
-  for (const Shot& s : shots) EXPECT_TRUE(HasTitle(plots_test::Shot(dir, s.name), s.pages, &why)) << s.name << ": " << why;
+  ExpectPages(dir, {
+                       {"ins", "559 of 701"},     // 2455800 on 100-day pages
+                       {"ins2", "5581 of 7001"},  // and on 10-day pages, at the left edge
+                       {"del", "56 of 71"},
+                       {"first", "622 of 701"},  // the selection is on page 56: page 63's first estimate, 2462100
+                       {"off", "62 of 71"},      // Del with the selection elsewhere: Page div 10, as ever
+                       {"empty", "561 of 701"},  // page 57 holds no estimate: its first part, as ever
+                   });
 }
 
 }  // namespace
