@@ -117,6 +117,7 @@ void KeyLegend(bool show, std::string_view tag) {
     Text(360, 469, "F4 = add to O-C");
     Text(520, 439, " F7 = UT labels");
   }
+  if (tag == "pdm" || tag == "dft") Text(520, 449, " F8 = CSV file");
   if (tag == "lightcurve" || tag == "phaseplot") {
     Text(520, 449, " F8 = negatives");
     // The symbol samples stay whatever the legend does.

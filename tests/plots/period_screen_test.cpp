@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -103,9 +104,14 @@ TEST(PeriodSetup, DialogTextsClampsAndReAsks) {
   EXPECT_EQ(Trimmed(Row(dir, "asked", 1)), "Meridan 2.0");
   EXPECT_EQ(Trimmed(Row(dir, "asked", 3)), "   Phase Dispersion Minimization period analysis for DEL CEP");
   EXPECT_EQ(Trimmed(Row(dir, "asked", 5)), "Time span observed        =     11.6000 (longest testable period in days)");
-  EXPECT_EQ(Trimmed(Row(dir, "asked", 6)), "Magnitude range observed  = " + RealText(ObsList.MagRange, 5, 2));
+  // The range of the ordinary estimates: the fainter-than one (11.5) is no magnitude.
+  long double brightest = 99, faintest = -99;
+  for (const Obs& o : Fixture())
+    if (o.magnitude != 99 && o.magnitude > -5) brightest = std::min(brightest, o.magnitude), faintest = std::max(faintest, o.magnitude);
+  ASSERT_NE(RealText(faintest - brightest, 5, 2), RealText(ObsList.MagRange, 5, 2));
+  EXPECT_EQ(Trimmed(Row(dir, "asked", 6)), "Magnitude range observed  = " + RealText(faintest - brightest, 5, 2));
   EXPECT_EQ(Trimmed(Row(dir, "asked", 7)), "Number of observations    =    29");
-  EXPECT_EQ(Trimmed(Row(dir, "asked", 8)), "Shortest testable period  ~  0.40 days");
+  EXPECT_EQ(Trimmed(Row(dir, "asked", 8)), "Mean spacing of estimates =  0.40 days");
   EXPECT_EQ(Trimmed(Row(dir, "asked", 10)), "PDM setup will overwrite the observations in memory.  Continue (Y/N) ?");
   EXPECT_EQ(Colour(dir, "asked", 1, 10), 15);
   EXPECT_EQ(Colour(dir, "asked", 1, 5), 0);
@@ -117,7 +123,7 @@ TEST(PeriodSetup, DialogTextsClampsAndReAsks) {
   EXPECT_EQ(Trimmed(Row(dir, "computed", 13)), "Number of period intervals to be tested (10000 max) ? 40");
   EXPECT_EQ(Colour(dir, "computed", 1, 13), 15);
   EXPECT_EQ(Colour(dir, "computed", 56, 13), 14);
-  EXPECT_EQ(Trimmed(Row(dir, "computed", 15)), "Testing 0.000 to 11.600 days; 40 intervals (0.275 days apart)");
+  EXPECT_EQ(Trimmed(Row(dir, "computed", 15)), "Testing 0.000 to 11.600 days; 40 intervals (0.290 days apart)");
   EXPECT_EQ(Row(dir, "computed", 16).substr(0, 12), "Doing PDM : ");
   EXPECT_NE(Row(dir, "computed", 16).find("░100%"), std::string::npos);
   EXPECT_NE(Row(dir, "left", 17).find("Emptying MERIDAN.$02"), std::string::npos);
@@ -136,7 +142,7 @@ TEST(PeriodSetup, RefusalsLeaveTheStoreAsRead) {
   } cases[] = {
       {"few", 20, "", ~0ull, 3, "Less than 20 numerical estimates available!"},
       {"no", 30, "LINE n\n", ~0ull, 10, "PDM setup will overwrite the observations in memory.  Continue (Y/N) ? n"},
-      {"disk", 30, "LINE Y\nLINE 9\nLINE 1\nLINE 100\n", 899, 14,
+      {"disk", 30, "LINE Y\nLINE 9\nLINE 1\nLINE 100\n", 999, 14,
        "Insufficient free disk space - operation aborted"},
   };
   static uint64_t free_bytes = 0;
@@ -153,9 +159,9 @@ TEST(PeriodSetup, RefusalsLeaveTheStoreAsRead) {
     EXPECT_FALSE(Flags.AnalysisInMemory) << c.name;
     EXPECT_FALSE(runner::Exists(dir + "/MERIDAN.$02")) << c.name;
   }
-  // 200 + 7 x 100 = 900 bytes are enough.
+  // 200 + 8 x 100 = 1000 bytes are enough: each line of theta is 8 bytes.
   LoadFixture();
-  free_bytes = 900;
+  free_bytes = 1000;
   CaptureFiles files;
   plots_test::RunInDir("LINE Y\nLINE 9\nLINE 1\nLINE 100\nF10\nESC\n", PdmScreen);
   EXPECT_EQ(FileLines(captured_pdm).size(), 103u);
@@ -167,14 +173,14 @@ TEST(PeriodSetup, ResultFilesEqualTheExtendedEvaluation) {
   CentredFixture(jd, mag);
   CaptureFiles files;
   LoadFixture();
-  const std::string dir = plots_test::RunInDir("LINE Y\nLINE 8.5\nLINE 1.25\nLINE 50\nF10\nESC\n", PdmScreen);
+  const std::string dir = plots_test::RunInDir("LINE Y\nLINE 8.25\nLINE 1.25\nLINE 50\nF10\nESC\n", PdmScreen);
   // The store now holds the centred values.
   for (size_t j = 0; j < jd.size(); ++j) {
     EXPECT_EQ(Observations()[j].ObsJD, jd[j]) << j;
     EXPECT_EQ(Observations()[j].Magnitude, mag[j]) << j;
   }
   // The DFT skips the centring now.
-  plots_test::RunInDir("SCREEN asked\nLINE 8.5\nLINE 1.25\nLINE 50\nF10\nESC\n", DftScreen, dir);
+  plots_test::RunInDir("SCREEN asked\nLINE 8.25\nLINE 1.25\nLINE 50\nF10\nESC\n", DftScreen, dir);
   EXPECT_EQ(Trimmed(Row(dir, "asked", 10)), "DFT setup has already been done");
   EXPECT_EQ(Observations()[3].Magnitude, mag[3]);
 
@@ -240,7 +246,7 @@ TEST(SpectrumPages, PageAndMagnifyKeys) {
   // a range of 0 days has one page of one day.
   for (int32_t range : {8, 0}) {
     pages = {};
-    EXPECT_FALSE(SpectrumPageKey(pages, {2, range, 10}, Ins)) << range;
+    EXPECT_FALSE(SpectrumPageKey(pages, {2, static_cast<long double>(range), 10}, Ins)) << range;
     EXPECT_EQ(pages.PageWidth, range > 0 ? range : 1);
     EXPECT_EQ(pages.PageCount, 1);
   }
@@ -257,7 +263,7 @@ TEST(SpectrumScreen, BarsGridsLabelsAndThePanel) {
   CaptureFiles files;
   LoadFixture();
   const std::string dir =
-      plots_test::RunInDir("LINE Y\nLINE 8.5\nLINE 1.25\nLINE 50\nF10\nSHOT pdm\nF1\nSHOT panel\nF1\nSHOT hidden\n"
+      plots_test::RunInDir("LINE Y\nLINE 8.25\nLINE 1.25\nLINE 50\nF10\nSHOT pdm\nF1\nSHOT panel\nF1\nSHOT hidden\n"
                            "INS\nSHOT refused\nESC\n",
                            PdmScreen);
   const runner::PaletteImage pdm = plots_test::Shot(dir, "pdm");
@@ -356,10 +362,10 @@ TEST(SpectrumScreen, PowerGridAndPages) {
     }
   }
   // Magnified by 10: 11 pages of one day, the second from 1 day on, its
-  // labels RangeDays / (10 Magnify) apart.
+  // labels a tenth of the page apart, where the bars are.
   const runner::PaletteImage second = plots_test::Shot(dir, "second");
   EXPECT_TRUE(HasText(second, 359, 10, "DFT spectrum - page 2 of 11", 7, Anchor::LeftBottom, &why)) << why;
-  EXPECT_TRUE(HasText(second, 564 * 5 / 10 + 42, 205, " 1.55", 7, Anchor::Centre, &why)) << why;
+  EXPECT_TRUE(HasText(second, 564 * 5 / 10 + 42, 205, " 1.50", 7, Anchor::Centre, &why)) << why;
   EXPECT_TRUE(HasText(plots_test::Shot(dir, "panel"), 79, 240, "The five highest power peaks  (F1 = hide)", 15,
                       Anchor::LeftBottom, &why)) << why;
   EXPECT_EQ(Row(dir, "left", 17).find("Emptying"), std::string::npos);
