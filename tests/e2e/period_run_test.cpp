@@ -62,7 +62,7 @@ TEST(PeriodRun, DeltaCepAt5366Days) {
   }
   const std::vector<std::string> noted = runner::ScreenText(run, "noted");
   EXPECT_EQ(noted[2].substr(0, 62), "   Discrete Fourier Transform period analysis for DEL CEP     ");
-  EXPECT_EQ(noted[7].substr(0, 40), "Shortest testable period  \u2248  0.33 days");
+  EXPECT_EQ(noted[7].substr(0, 38), "Mean spacing of estimates =  0.33 days");
   EXPECT_EQ(noted[9].substr(0, 31), "DFT setup has already been done");
   EXPECT_FALSE(runner::Exists(run.dir + "/MERIDAN.$01") || runner::Exists(run.dir + "/MERIDAN.$02"));
 }
