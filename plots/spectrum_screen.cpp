@@ -349,7 +349,22 @@ PeriodLabels PeriodAxisLabels(long double page_start, long double page_width) {
   // The decimals that tell neighbouring labels apart, and those written.
   int needed = 0;
   for (long double unit = 1; needed < 12 && step < unit * (1 - 1e-9L); unit /= 10) ++needed;
-  const int most = needed > 2 ? needed : 2;
+  // At least 2 decimals, and up to two more where they write every label
+  // exactly (a spacing of 0.025 days as 0.075, 0.100, ...).
+  const auto exact = [&](int decimals) {
+    const long double scale = std::pow(10.0L, decimals);
+    for (int i = 1; i <= 10; ++i) {
+      const long double v = (page_start + (i * page_width) / 10) * scale;
+      if (std::fabs(v - std::round(v)) > 1e-6L * (1 + std::fabs(v) * 1e-9L)) return false;
+    }
+    return true;
+  };
+  int most = needed > 2 ? needed : 2;
+  for (int more = 0; more <= 2; ++more)
+    if (exact(most + more)) {
+      most += more;
+      break;
+    }
   const auto texts = [&](int decimals, int every, int room, PeriodLabels& labels) {
     bool fit = true;
     for (int i = 1; i <= 10; ++i) {
@@ -401,8 +416,14 @@ std::vector<int32_t> PowerGridLines(int32_t power_top) {
 
 std::string PowerGridLabel(int32_t power, int32_t power_top) {
   if (power_top <= kReadablePowerTop) return IntText(power, 3);
-  if (PowerGridStep(power_top) % 1000000 == 0) return IntText(power / 1000000, 2) + "M";
-  return IntText(power / 1000, 2) + "k";
+  // Thousands, millions or billions below 1000 of their unit: at most 4
+  // characters, exact for the lines of PowerGridStep (whole thousands, and
+  // a tenth of the unit or more above).
+  const int64_t unit = power < 1000000 ? 1000 : power < 1000000000 ? 1000000 : 1000000000;
+  const char* suffix = unit == 1000 ? "k" : unit == 1000000 ? "M" : "G";
+  std::string number = power % unit == 0 ? IntText(power / unit) : RealText(static_cast<long double>(power) / unit, 1, 1);
+  if (number.size() < 2) number.insert(0, 2 - number.size(), ' ');
+  return number + suffix;
 }
 
 std::string ProbabilityText(long double p) {

@@ -4,6 +4,8 @@
 #include "plots/period_setup.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -213,6 +215,146 @@ TEST(PeriodSetup, NoSpectrumWithoutVariance) {
     EXPECT_FALSE(runner::Exists(dir + "/MERIDAN.$01") || runner::Exists(dir + "/MERIDAN.$02"));
     EXPECT_TRUE(Flags.AnalysisInMemory);  // the store holds centred values
   }
+}
+
+// Only fainter-than estimates have no magnitude range; beside ordinary
+// ones they do not widen it.
+TEST(PeriodSetup, MagnitudeRangeOfTheOrdinaryEstimates) {
+  struct Case {
+    const char* name;
+    int fainter_than;
+    const char* range;
+  } cases[] = {{"only fainter-than", 25, "none (only fainter-than estimates)"}, {"two of 25", 2, " 0.30"}};
+  for (const Case& c : cases) {
+    std::vector<Obs> table;
+    for (int j = 0; j < 25; ++j) table.push_back({2450000.5L + j, j < c.fainter_than ? -14.5L : 9.5L + (j % 4) * 0.1L});
+    plots_test::LoadStore(table, 2450000, 2450030, "X CYG");
+    Flags.AnalysisInMemory = false;
+    const std::string dir = plots_test::RunInDir("SCREEN asked\nLINE n\n", PdmScreen);
+    EXPECT_EQ(Trimmed(Row(dir, "asked", 6)), std::string("Magnitude range observed  = ") + c.range) << c.name;
+  }
+}
+
+// A CSV file as a spreadsheet reads it: fields between commas, quoted
+// fields with doubled quotes, lines ending in CR LF or LF.
+std::vector<std::vector<std::string>> ReadCsv(const std::string& text) {
+  std::vector<std::vector<std::string>> rows;
+  std::vector<std::string> row;
+  std::string field;
+  bool quoted = false, any = false;
+  for (size_t k = 0; k < text.size(); ++k) {
+    const char c = text[k];
+    if (quoted) {
+      if (c == '"' && k + 1 < text.size() && text[k + 1] == '"') field += '"', ++k;
+      else if (c == '"') quoted = false;
+      else field += c;
+    } else if (c == '"') {
+      quoted = any = true;
+    } else if (c == ',') {
+      row.push_back(field), field.clear(), any = true;
+    } else if (c == '\n' || c == '\r') {
+      if (c == '\r' && k + 1 < text.size() && text[k + 1] == '\n') ++k;
+      row.push_back(field), field.clear();
+      rows.push_back(row), row.clear(), any = false;
+    } else {
+      field += c, any = true;
+    }
+  }
+  if (any) row.push_back(field), rows.push_back(row);
+  return rows;
+}
+
+// A star of 0.5669 days, 300 estimates over 13 days.
+std::vector<Obs> ShortPeriodStar() {
+  std::vector<Obs> table;
+  for (int j = 0; j < 300; ++j) {
+    const long double jd = 2450000.3L + j * 0.043L + (j % 7) * 0.005L;
+    table.push_back({jd, std::round((10 + 0.5L * std::sin(2 * 3.141592653589793L * jd / 0.5669L) + (j % 5) * 0.02L) * 100) / 100});
+  }
+  return table;
+}
+
+// A sub-day range is searched as typed: 0.4 to 0.7 days in 3000 steps,
+// pages and labels down to a ten-thousandth of a day, and F8 writes the
+// spectrum and the best periods as CSV (replacing a link of that name, never
+// following it).
+TEST(PeriodSetup, SubDaySearchPagesAndCsv) {
+  plots_test::DefaultSettings();
+  plots_test::LoadStore(ShortPeriodStar(), 2450000, 2450014, "RR LYR");
+  Flags.AnalysisInMemory = false;
+  std::vector<long double> jd, mag;
+  for (size_t j = 0; j < ObservationCount(); ++j) jd.push_back(Observations()[j].ObsJD), mag.push_back(Observations()[j].Magnitude);
+  const long double mean_jd = ObsList.SumJD / ObsList.NumericCount, mean_mag = ObsList.SumMag / ObsList.NumericCount;
+  for (size_t j = 0; j < jd.size(); ++j) jd[j] -= mean_jd, mag[j] -= mean_mag;
+
+  runner::TempDir dir;
+  runner::WriteFile(dir.path + "/precious.txt", "keep me\n");
+  ASSERT_EQ(::symlink("precious.txt", (dir.path + "/RR_LYR-pdm.csv").c_str()), 0);
+  CaptureFiles files;
+  plots_test::RunInDir("LINE Y\nLINE 0\nLINE 0.7\nLINE 0.4\nLINE 3000\nSCREEN computed\nF10\nF1\nSHOT first\nINS\n"
+                       "SHOT tenfold\nINS\nSHOT hundredfold\nF8\nSHOT csv\nESC\n",
+                       PdmScreen, dir.path);
+  // A longest period of 0 is asked again; 0.7 stays 0.7.
+  EXPECT_EQ(Trimmed(Row(dir.path, "computed", 11)), "Longest period (days) to test for  ? 0.7");
+  EXPECT_EQ(Trimmed(Row(dir.path, "computed", 15)), "Testing 0.400 to 0.700 days; 3000 intervals (0.0001 days apart)");
+
+  const std::vector<std::string> lines = FileLines(captured_pdm);
+  ASSERT_EQ(lines.size(), 3003u);
+  EXPECT_EQ(lines[1], ExpText(0.7L - 0.4L) + "\r\n");
+  long double deepest = 10, deepest_period = 0;
+  for (int i = 1; i <= 3000; ++i) {
+    const long double p = 0.4L + ((0.7L - 0.4L) * i) / 3000;
+    const long double theta = period_reference::Theta(jd, mag, p);
+    ASSERT_EQ(lines[2 + i], RealText(theta, 5, 4) + "\r\n") << i;
+    if (theta < deepest) deepest = theta, deepest_period = p;
+  }
+  EXPECT_NEAR(static_cast<double>(deepest_period), 0.5669, 0.001);
+
+  std::string why;
+  const struct {
+    const char* shot;
+    const char* title;
+    const char* middle;  // the label of the page's middle
+  } pages[] = {{"first", "PDM spectrum - page 1 of 1", " 0.55"},
+               {"tenfold", "PDM spectrum - page 1 of 10", "0.415"},
+               {"hundredfold", "PDM spectrum - page 1 of 100", "0.4015"}};
+  for (const auto& page : pages) {
+    const runner::PaletteImage image = plots_test::Shot(dir.path, page.shot);
+    EXPECT_TRUE(HasText(image, 359, 10, page.title, 7, Anchor::LeftBottom, &why)) << why;
+    EXPECT_TRUE(HasText(image, 564 * 5 / 10 + 42, 205, page.middle, 7, Anchor::Centre, &why)) << why;
+  }
+  const runner::PaletteImage first = plots_test::Shot(dir.path, "first");
+  EXPECT_TRUE(HasText(first, 79, 276, "  1.  " + RealText(deepest_period, 12, 5) + "   " + RealText(deepest, 6, 4), 14,
+                      Anchor::LeftBottom, &why))
+      << why;
+
+  // The CSV files, read back.
+  EXPECT_EQ(runner::ReadFile(dir.path + "/precious.txt"), "keep me\n");
+  struct stat info = {};
+  ASSERT_EQ(::lstat((dir.path + "/RR_LYR-pdm.csv").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISREG(info.st_mode));
+  const auto spectrum = ReadCsv(runner::ReadFile(dir.path + "/RR_LYR-pdm.csv"));
+  ASSERT_EQ(spectrum.size(), 3001u);
+  EXPECT_EQ(spectrum[0], (std::vector<std::string>{"period", "frequency", "theta"}));
+  for (int i = 1; i <= 3000; ++i) {
+    ASSERT_EQ(spectrum[i].size(), 3u) << i;
+    long double period = 0, frequency = 0;
+    ASSERT_TRUE(ParseReal(spectrum[i][0], period) && ParseReal(spectrum[i][1], frequency)) << i;
+    const long double p = 0.4L + ((0.7L - 0.4L) * i) / 3000;
+    EXPECT_NEAR(static_cast<double>(period), static_cast<double>(p), 1e-10) << i;
+    EXPECT_NEAR(static_cast<double>(frequency), static_cast<double>(1 / p), 1e-9) << i;
+    EXPECT_EQ(spectrum[i][2] + "\r\n", lines[2 + i]) << i;
+  }
+  const auto best = ReadCsv(runner::ReadFile(dir.path + "/RR_LYR-pdm-best.csv"));
+  ASSERT_GE(best.size(), 2u);
+  ASSERT_LE(best.size(), 6u);
+  EXPECT_EQ(best[0], (std::vector<std::string>{"rank", "period", "frequency", "theta"}));
+  EXPECT_EQ(best[1][0], "1");
+  EXPECT_EQ(best[1][1], RealText(deepest_period, 1, 10));
+  EXPECT_EQ(best[1][3], RealText(deepest, 1, 4));
+  EXPECT_TRUE(HasText(plots_test::Shot(dir.path, "csv"), 324, 35,
+                      "Wrote RR_LYR-pdm.csv (3000 periods) and RR_LYR-pdm-best.csv", 12, Anchor::Centre, &why))
+      << why;
 }
 
 TEST(SpectrumPages, PageAndMagnifyKeys) {
