@@ -201,6 +201,12 @@ void ShowNote(std::string_view text) {
   OverwriteText(324, 35, static_cast<int>(text.size()) + 2, text, Colour::LightRed);
 }
 
+void HideNote(std::string_view text) {
+  platform::SetTextDirection(platform::TextDirection::Horizontal);
+  platform::SetTextJustify(platform::HorizJustify::Centre, platform::VertJustify::Centre);
+  BlankText(324, 35, static_cast<int>(text.size()) + 2);
+}
+
 void CaptureKey(bool print, std::string_view tag) {
   BusyIndicator(true);
   KeyLegend(false, tag);

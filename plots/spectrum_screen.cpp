@@ -252,8 +252,11 @@ void DrawSpectrum() {
 bool SpectrumKey(platform::Key key) {
   if (key.ch == kEsc) return false;
   if (!state.note.empty()) {
-    platform::ClearDevice();
+    // The note goes, and the page is whole again before the key acts (a
+    // picture saved now must not hold the hole where the note stood).
+    HideNote(state.note);
     state.note.clear();
+    DrawSpectrum();
   }
   if (key.ch != 0) return true;
   switch (key.scan) {
@@ -436,8 +439,10 @@ std::string ProbabilityText(long double p) {
 }
 
 std::string SpectrumCsvName(SpectrumKind kind, const std::string& star, bool best) {
+  const size_t first = star.find_first_not_of(' '), last = star.find_last_not_of(' ');
+  const std::string trimmed = first == std::string::npos ? std::string() : star.substr(first, last - first + 1);
   std::string name;
-  for (const char c : star) {
+  for (const char c : trimmed) {
     const bool kept = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
                       c == '-' || c == '.';
     name += kept ? c : '_';

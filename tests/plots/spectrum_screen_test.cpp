@@ -16,6 +16,7 @@
 #include "core/constants.h"
 #include "core/number_text.h"
 #include "platform/binary_file.h"
+#include "plots/plot_frame.h"
 #include "tests/plots/plot_test_support.h"
 
 using plots_test::Anchor;
@@ -186,13 +187,31 @@ TEST(SpectrumScreen, LargeDftPage) {
   EXPECT_TRUE(HasText(image, 79, 276, row, 14, Anchor::LeftBottom, &why)) << why;
 }
 
-// F8 where the CSV's name is a directory: nothing written, the note says why.
+// Bar pixels of the frame as the PCX save (F10) finds them.
+int saved_bar_pixels = -1;
+void CountBarPixels() {
+  saved_bar_pixels = 0;
+  for (int y = 16; y < 195; ++y)
+    for (int x = 40; x < 609; ++x) saved_bar_pixels += GetPixel(static_cast<int16_t>(x), static_cast<int16_t>(y)) == 9;
+}
+
+// F8 where the CSV's name is a directory: nothing written, the note says
+// why; the next key takes the note away, and F10 then saves the whole page.
 TEST(SpectrumScreen, RefusedCsvSaysWhy) {
   runner::TempDir dir;
   ASSERT_EQ(::mkdir((dir.path + "/AE_UMA-pdm.csv").c_str(), 0755), 0);
   SpectrumResult result;
-  result.grid = {0.05L, 0.1L, 3};
-  RunOn(SpectrumKind::Pdm, result, {0.9L, 0.5L, 0.8L}, "F8\nSHOT note\nPGDN\nSHOT after\nESC\n", dir);
+  result.grid = {0.05L, 0.1L, 600};
+  std::vector<long double> theta(600, 0.95L);
+  Capture.SavePcx = CountBarPixels;
+  RunOn(SpectrumKind::Pdm, result, theta, "SHOT before\nF8\nSHOT note\nF10\nSHOT after\nESC\n", dir);
+  Capture.SavePcx = nullptr;
+  int bars = 0;
+  const runner::PaletteImage before = plots_test::Shot(dir.path, "before");
+  for (int y = 16; y < 195; ++y)
+    for (int x = 40; x < 609; ++x) bars += before.At(x, y) == 9;
+  EXPECT_GT(bars, 10000);
+  EXPECT_EQ(saved_bar_pixels, bars);
   std::string why;
   const std::string note = "Cannot write AE_UMA-pdm.csv: " + platform::ErrorText(EISDIR);
   EXPECT_TRUE(HasText(plots_test::Shot(dir.path, "note"), 324, 35, note, 12, Anchor::Centre, &why)) << why;
