@@ -384,6 +384,26 @@ TEST(SpectrumPages, PageAndMagnifyKeys) {
   pages = {.Page = 15, .Magnify = 100};
   SpectrumPageKey(pages, grid, Del);
   EXPECT_EQ(pages.Page, 1);
+  // A range below a day: pages of a tenth and a hundredth of it, the last
+  // page ending at the longest period.
+  const PeriodGrid sub_day{0.4L, 0.3L, 3000};
+  pages = {};
+  UpdateSpectrumPages(pages, sub_day);
+  EXPECT_EQ(pages.PageWidth, 0.3L);
+  for (int magnify : {10, 100}) {
+    EXPECT_TRUE(SpectrumPageKey(pages, sub_day, Ins)) << magnify;
+    EXPECT_EQ(pages.Magnify, magnify);
+    EXPECT_EQ(pages.PageCount, magnify);
+    EXPECT_EQ(pages.PageWidth, 0.3L / magnify);
+  }
+  EXPECT_FALSE(SpectrumPageKey(pages, sub_day, Ins));
+  EXPECT_TRUE(SpectrumPageKey(pages, sub_day, End));
+  EXPECT_NEAR(static_cast<double>(pages.PageStart + pages.PageWidth), 0.7, 1e-15);
+  // 98 days in pages of 9: an eleventh page holds the last 8 days.
+  pages = {};
+  EXPECT_TRUE(SpectrumPageKey(pages, {2, 98, 1000}, Ins));
+  EXPECT_EQ(pages.PageWidth, 9);
+  EXPECT_EQ(pages.PageCount, 11);
   // Pages never narrower than a day: a range of 8 days cannot be magnified,
   // a range of 0 days has one page of one day.
   for (int32_t range : {8, 0}) {
