@@ -282,7 +282,7 @@ bool SpectrumKey(platform::Key key) {
 }  // namespace
 
 void UpdateSpectrumPages(SpectrumPages& pages, const PeriodGrid& grid) {
-  if (WholeDayRange(grid)) {
+  if (WholeDayRange(grid) && (grid.Range < 1 || pages.Magnify <= grid.Range)) {
     const int32_t days = Trunc(grid.Range);
     int32_t width = days / pages.Magnify;
     if (width < 1) width = 1;
@@ -314,8 +314,7 @@ bool SpectrumPageKey(SpectrumPages& pages, const PeriodGrid& grid, uint8_t scan)
       if (pages.Page < pages.PageCount) pages.Page = static_cast<int16_t>(pages.PageCount), changed = true;
       break;
     case KeyCode::Ins:
-      // Pages of a whole-day range stay whole days.
-      if (pages.Magnify < kMostMagnify && (!WholeDayRange(grid) || pages.Magnify * 10 <= grid.Range)) {
+      if (pages.Magnify < kMostMagnify && grid.Range > 0) {
         pages.Magnify = static_cast<int16_t>(pages.Magnify * 10);
         const int32_t page = (pages.Page - 1) * 10 + 1;
         SpectrumPages magnified = pages;

@@ -22,8 +22,9 @@ struct SpectrumResult {
 
 // The pages of the screen: PageWidth days, PageCount (at least 1) and the
 // period at the left edge of page Page. A range of whole days has pages of
-// whole days (at least 1) and is magnified while they stay whole; any other
-// range has pages of Range / Magnify days, magnified up to 100.
+// RangeDays div Magnify whole days while Magnify is at most RangeDays; any
+// other range, and a whole-day range magnified further, has pages of
+// Range / Magnify days. Every range but 0 is magnified up to 100.
 struct SpectrumPages {
   int16_t Page = 1;
   int16_t Magnify = 1;

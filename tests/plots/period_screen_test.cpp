@@ -404,14 +404,16 @@ TEST(SpectrumPages, PageAndMagnifyKeys) {
   EXPECT_TRUE(SpectrumPageKey(pages, {2, 98, 1000}, Ins));
   EXPECT_EQ(pages.PageWidth, 9);
   EXPECT_EQ(pages.PageCount, 11);
-  // Pages never narrower than a day: a range of 8 days cannot be magnified,
+  // Magnified beyond whole days, a range of 8 days has pages of 0.8 days;
   // a range of 0 days has one page of one day.
-  for (int32_t range : {8, 0}) {
-    pages = {};
-    EXPECT_FALSE(SpectrumPageKey(pages, {2, static_cast<long double>(range), 10}, Ins)) << range;
-    EXPECT_EQ(pages.PageWidth, range > 0 ? range : 1);
-    EXPECT_EQ(pages.PageCount, 1);
-  }
+  pages = {};
+  EXPECT_TRUE(SpectrumPageKey(pages, {2, 8, 10}, Ins));
+  EXPECT_EQ(pages.PageWidth, 0.8L);
+  EXPECT_EQ(pages.PageCount, 10);
+  pages = {};
+  EXPECT_FALSE(SpectrumPageKey(pages, {2, 0, 10}, Ins));
+  EXPECT_EQ(pages.PageWidth, 1);
+  EXPECT_EQ(pages.PageCount, 1);
 }
 
 // Theta grid rows, where the dotted grid may be drawn over a bar.
@@ -426,7 +428,7 @@ TEST(SpectrumScreen, BarsGridsLabelsAndThePanel) {
   LoadFixture();
   const std::string dir =
       plots_test::RunInDir("LINE Y\nLINE 8.25\nLINE 1.25\nLINE 50\nF10\nSHOT pdm\nF1\nSHOT panel\nF1\nSHOT hidden\n"
-                           "INS\nSHOT refused\nESC\n",
+                           "INS\nSHOT magnified\nESC\n",
                            PdmScreen);
   const runner::PaletteImage pdm = plots_test::Shot(dir, "pdm");
   std::string why;
@@ -469,9 +471,10 @@ TEST(SpectrumScreen, BarsGridsLabelsAndThePanel) {
   EXPECT_EQ(plots_test::PixelsNot(pdm, 0, 216, 639, 420, 0), 0);  // off at entry
   EXPECT_GT(plots_test::PixelsNot(panel, 0, 262, 639, 345, 0), 0);
   EXPECT_EQ(plots_test::PixelsNot(plots_test::Shot(dir, "hidden"), 0, 216, 639, 420, 0), 0);
-  // Ins is refused on a range of 7 days: still page 1 of 1.
-  EXPECT_TRUE(HasText(plots_test::Shot(dir, "refused"), 359, 10, "PDM spectrum - page 1 of 1", 7, Anchor::LeftBottom,
-                      &why)) << why;
+  // Ins on a range of 7 days: ten pages of 0.7 days.
+  const runner::PaletteImage magnified = plots_test::Shot(dir, "magnified");
+  EXPECT_TRUE(HasText(magnified, 359, 10, "PDM spectrum - page 1 of 10", 7, Anchor::LeftBottom, &why)) << why;
+  EXPECT_TRUE(HasText(magnified, 564 * 5 / 10 + 42, 205, " 1.60", 7, Anchor::Centre, &why)) << why;
 }
 
 TEST(SpectrumScreen, PowerGridAndPages) {
