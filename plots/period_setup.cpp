@@ -9,6 +9,7 @@
 #include "analysis/pdm.h"
 #include "analysis/period_peaks.h"
 #include "analysis/period_search.h"
+#include "analysis/samples.h"
 #include "core/constants.h"
 #include "core/number_text.h"
 #include "observations/star_query.h"
@@ -193,7 +194,8 @@ std::string ObservedRangeText() {
   long double brightest = 0, faintest = 0;
   for (size_t j = 0; j < count; ++j) {
     const long double m = obs[j].Magnitude;
-    if (m == NoMagnitude || (!Flags.AnalysisInMemory && m < -5)) continue;
+    // Centred, a fainter-than estimate is already 99 and any other value is ordinary.
+    if (Flags.AnalysisInMemory ? m == NoMagnitude : !IsOrdinaryEstimate(m)) continue;
     if (ordinary == 0 || m < brightest) brightest = m;
     if (ordinary == 0 || m > faintest) faintest = m;
     ++ordinary;
