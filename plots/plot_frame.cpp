@@ -118,6 +118,7 @@ void KeyLegend(bool show, std::string_view tag) {
     Text(360, 469, "F4 = add to O-C");
     Text(520, 439, " F7 = UT labels");
   }
+  if (tag == "pdm" || tag == "dft") Text(520, 449, " F8 = CSV file");
   if (tag == "lightcurve" || tag == "phaseplot") {
     Text(520, 449, " F8 = negatives");
     // The symbol samples stay whatever the legend does.
@@ -222,6 +223,12 @@ void ShowPassingNote(std::string_view text, int colour) {
   while (!KeyPressed() && platform::MonotonicSeconds() < until) ReleaseTimeSlice();
   std::copy(kept.begin(), kept.end(), rows);
   platform::MarkFrameChanged();
+}
+
+void HideNote(std::string_view text) {
+  platform::SetTextDirection(platform::TextDirection::Horizontal);
+  platform::SetTextJustify(platform::HorizJustify::Centre, platform::VertJustify::Centre);
+  BlankText(324, 35, static_cast<int>(text.size()) + 2);
 }
 
 void CaptureKey(bool print, std::string_view tag) {

@@ -72,6 +72,8 @@ void NegativesAndCaptureKey(uint8_t scan, std::string_view tag);
 // A short note in light red at the top of the upper panel (a failed save,
 // a refused tool); it stays until the screen is next cleared.
 void ShowNote(std::string_view text);
+// Blanks the place of a note that ShowNote wrote with this text.
+void HideNote(std::string_view text);
 
 // A note of what a key did (a timing kept, a picture saved), in `colour` in
 // the place and form of ShowNote, for about a second or until the next key

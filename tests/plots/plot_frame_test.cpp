@@ -134,7 +134,11 @@ TEST_F(PlotFrame, TagsChooseTheirLines) {
     EXPECT_EQ(HasText(image, 1, 439, " INS/ DEL = magnify", 11, Anchor::LeftBottom), std::string(tag) != "O-C")
         << tag;
     EXPECT_EQ(plots_test::PixelsNot(image, 190, 430, 519, 469, 0), 0) << tag;  // nothing in the middle
-    EXPECT_EQ(plots_test::PixelsNot(image, 520, 441, 639, 449, 0), 0) << tag;         // no F8 line
+    if (std::string(tag) == "O-C") {
+      EXPECT_EQ(plots_test::PixelsNot(image, 520, 441, 639, 449, 0), 0) << tag;  // no F8 line
+    } else {
+      EXPECT_TRUE(HasText(image, 520, 449, " F8 = CSV file", 11, Anchor::LeftBottom)) << tag;
+    }
   }
   // "O-C" neither draws nor erases the magnify line.
   platform::ClearDevice();
