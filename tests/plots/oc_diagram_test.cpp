@@ -42,11 +42,30 @@ int PixelsOf(const runner::PaletteImage& image, int left, int top, int right, in
 
 // Against a period of 10 days from the epoch JD 2450000: cycles 0 (the
 // epoch), 3 (1.23 days late), 6 (a minimum 1.23 days early), 30 (a page
-// edge), 45 (2.13 days late, page 2) and 8 (3 days late: beyond a quarter
-// period), a line that is no timing and a blank line.
+// edge, 0.5 days late), 45 (2.13 days late, page 2), 8 (3 days late: beyond
+// a quarter period) and 12 (a minimum 3 days early), a line that is no
+// timing and a blank line.
 std::string Fixture() {
   return Line(2450000.0L, 'M') + Line(2450031.23L, 'M') + Line(2450058.77L, 'm') + Line(2450300.5L, 'M') +
-         "this line is not a timing\r\n" + Line(2450452.13L, 'M') + "\r\n" + Line(2450083.0L, 'M');
+         "this line is not a timing\r\n" + Line(2450452.13L, 'M') + "\r\n" + Line(2450083.0L, 'M') +
+         Line(2450117.0L, 'm');
+}
+
+// The pixels of `colour` in the frame's surroundings that lie outside every
+// one of the boxes (circles and arrows), and the count inside them.
+struct Box {
+  int left, top, right, bottom;
+};
+int StrayPixels(const runner::PaletteImage& image, int colour, std::initializer_list<Box> boxes) {
+  int stray = 0;
+  for (int y = 0; y <= 427; ++y)
+    for (int x = 0; x < 640; ++x) {
+      if (image.At(x, y) != colour) continue;
+      bool inside = false;
+      for (const Box& b : boxes) inside = inside || (x >= b.left && x <= b.right && y >= b.top && y <= b.bottom);
+      stray += !inside;
+    }
+  return stray;
 }
 
 TEST(OcDiagram, CirclesAtTheirCyclesAndOMinusCAndTheFrameTest) {
@@ -73,10 +92,27 @@ TEST(OcDiagram, CirclesAtTheirCyclesAndOMinusCAndTheFrameTest) {
   // Cycle 6, a minimum: x = 110 + 59, y = Trunc(175 + 86.1) + 25, light blue.
   EXPECT_EQ(p1.At(172, 286), 9);
   EXPECT_EQ(p1.At(166, 286), 9);
-  // Cycles 0 and 30 lie on the frame's edges, cycle 8 above the frame: no
-  // circle but those two anywhere.
-  EXPECT_EQ(PixelsOf(p1, 0, 0, 639, 427, 12) + PixelsOf(p1, 0, 0, 639, 427, 9),
-            PixelsOf(p1, 108, 107, 120, 119, 12) + PixelsOf(p1, 163, 280, 175, 292, 9));
+  // The epoch on the left edge at O-C 0, cycle 30 on the right edge 0.5
+  // days late (y = 140 + 25): both drawn, half outside the frame.
+  EXPECT_EQ(p1.At(59, 197), 12);  // its left column stays under the label "0.000"
+  EXPECT_EQ(p1.At(62, 200), 12);
+  EXPECT_EQ(p1.At(606, 165), 12);
+  EXPECT_EQ(p1.At(612, 165), 12);
+  // Cycle 8, 3 days late, beyond the top: an arrow at x = 146 + 59 with its
+  // tip on row 26; cycle 12, 3 days early, an arrow up from the bottom edge
+  // at x = 220 + 59, a minimum in light blue.
+  EXPECT_EQ(p1.At(205, 26), 12);
+  EXPECT_EQ(p1.At(205, 34), 12);
+  EXPECT_EQ(p1.At(202, 29), 12);
+  EXPECT_EQ(p1.At(208, 29), 12);
+  EXPECT_EQ(p1.At(279, 374), 9);
+  EXPECT_EQ(p1.At(279, 366), 9);
+  EXPECT_EQ(p1.At(276, 371), 9);
+  EXPECT_EQ(p1.At(282, 371), 9);
+  // Nothing else in either colour.
+  EXPECT_EQ(StrayPixels(p1, 12, {{108, 107, 120, 119}, {53, 194, 65, 206}, {603, 159, 615, 171}, {202, 26, 208, 34}}),
+            0);
+  EXPECT_EQ(StrayPixels(p1, 9, {{163, 280, 175, 292}, {276, 366, 282, 374}}), 0);
   EXPECT_GT(PixelsOf(p1, 108, 107, 120, 119, 12), 8);
 
   std::string why;
@@ -86,6 +122,9 @@ TEST(OcDiagram, CirclesAtTheirCyclesAndOMinusCAndTheFrameTest) {
   EXPECT_TRUE(HasText(p1, 359, 425, "Assumed period = 10.0000 days", 7, Anchor::LeftBottom, &why)) << why;
   EXPECT_TRUE(HasText(p1, 275, 397, "Periods after epoch", 7, Anchor::Centre, &why)) << why;
   EXPECT_TRUE(HasText(p1, 8, 115, "Variation (days)", 7, Anchor::VerticalCentre, &why)) << why;
+  EXPECT_TRUE(HasText(p1, 59, 412, "Beyond a quarter period: 2 timings (2 on this page), drawn as arrows", 7,
+                      Anchor::LeftBottom, &why))
+      << why;
   for (int i = 0; i <= 10; ++i) {
     EXPECT_TRUE(HasText(p1, 55 * i + 59, 385, IntText(3 * i, 2), 7, Anchor::Centre, &why)) << why;
     // Right-aligned with its top at (57, 35 i + 22): 2.500 down to -2.500.
@@ -96,20 +135,27 @@ TEST(OcDiagram, CirclesAtTheirCyclesAndOMinusCAndTheFrameTest) {
   // The frame, and the dotted grid (pattern 4444h) inside it.
   EXPECT_EQ(plots_test::PixelsNot(p1, 59, 25, 609, 25, 7), 0);
   EXPECT_EQ(plots_test::PixelsNot(p1, 59, 375, 609, 375, 7), 0);
-  EXPECT_EQ(plots_test::PixelsNot(p1, 59, 25, 59, 375, 7), 0);
+  EXPECT_EQ(plots_test::PixelsNot(p1, 59, 25, 59, 190, 7), 0);
   EXPECT_EQ(p1.At(60, 60), 7);
   EXPECT_EQ(p1.At(61, 60), 0);
   EXPECT_EQ(p1.At(114, 374), 7);
   EXPECT_EQ(p1.At(114, 373), 0);
 
-  // Page 2: cycles 30 to 60, the timing of cycle 45 at x = 275 + 59, y = 25 + 25.
+  // Page 2: cycles 30 to 60, cycle 30 again on the left edge, the timing of
+  // cycle 45 at x = 275 + 59, y = 25 + 25.
   const runner::PaletteImage p2 = plots_test::Shot(dir, "p2");
   EXPECT_TRUE(HasText(p2, 359, 20, "O-C diagram - page 2 of 2", 7, Anchor::LeftBottom, &why)) << why;
   EXPECT_TRUE(HasText(p2, 59, 385, "30", 7, Anchor::Centre, &why)) << why;
   EXPECT_TRUE(HasText(p2, 609, 385, "60", 7, Anchor::Centre, &why)) << why;
   EXPECT_EQ(p2.At(337, 50), 12);
   EXPECT_EQ(p2.At(331, 50), 12);
-  EXPECT_EQ(PixelsOf(p2, 0, 0, 639, 427, 12) + PixelsOf(p2, 0, 0, 639, 427, 9), PixelsOf(p2, 328, 44, 340, 56, 12));
+  EXPECT_EQ(p2.At(59, 162), 12);
+  EXPECT_EQ(p2.At(62, 165), 12);
+  EXPECT_EQ(StrayPixels(p2, 12, {{328, 44, 340, 56}, {53, 159, 65, 171}}), 0);
+  EXPECT_EQ(StrayPixels(p2, 9, {}), 0);
+  EXPECT_TRUE(HasText(p2, 59, 412, "Beyond a quarter period: 2 timings (0 on this page), drawn as arrows", 7,
+                      Anchor::LeftBottom, &why))
+      << why;
 
   const runner::PaletteImage home = plots_test::Shot(dir, "home");
   EXPECT_TRUE(HasText(home, 359, 20, "O-C diagram - page 1 of 2", 7, Anchor::LeftBottom, &why)) << why;
@@ -121,7 +167,7 @@ TEST(OcDiagram, CirclesAtTheirCyclesAndOMinusCAndTheFrameTest) {
   EXPECT_EQ(PixelsOf(insdel, 0, 0, 639, 439, 11), PixelsOf(end, 0, 0, 639, 439, 11));  // no magnify line
 }
 
-TEST(OcDiagram, ASingleTimingGivesOnePageAndNoCircle) {
+TEST(OcDiagram, ASingleTimingGivesOnePageAndItsCircleOnTheLeftEdge) {
   const std::string one = Line(2450003.5L, 'm');
   const std::string dir = RunOn(one.c_str(), "LINE 5.366\nSCREEN console\nWAIT 25\nSHOT page\nESC\n");
   const std::vector<std::string> rows = runner::ReadLines(dir + "/console.txt");
@@ -131,7 +177,12 @@ TEST(OcDiagram, ASingleTimingGivesOnePageAndNoCircle) {
   ASSERT_EQ(page.width, 640);
   std::string why;
   EXPECT_TRUE(HasText(page, 359, 20, "O-C diagram - page 1 of 1", 7, Anchor::LeftBottom, &why)) << why;
-  EXPECT_EQ(PixelsOf(page, 0, 0, 639, 427, 9) + PixelsOf(page, 0, 0, 639, 427, 12), 0);
+  // Its circle on the frame's left edge at O-C 0, a minimum in light blue;
+  // no line under the frame, as nothing lies beyond a quarter period.
+  EXPECT_EQ(page.At(59, 203), 9);
+  EXPECT_EQ(page.At(62, 200), 9);
+  EXPECT_EQ(StrayPixels(page, 9, {{53, 194, 65, 206}}) + PixelsOf(page, 0, 0, 639, 427, 12), 0);
+  EXPECT_EQ(plots_test::PixelsNot(page, 0, 403, 639, 413, 0), 0);
 }
 
 TEST(OcDiagram, PeriodsOfZeroOrBelowAreAskedAgain) {
