@@ -40,7 +40,10 @@ static struct {
   int32_t beyond = 0;  // timings more than a quarter period from their calculated time
   bool panel = false;
   bool quadratic = false;
-  EphemerisFit line, parabola;  // against the current epoch and AssumedPeriod
+  // Against the current epoch and AssumedPeriod, made when the panel first
+  // needs them (fitted false until then).
+  bool fitted = false;
+  EphemerisFit line, parabola;
 } state = {};
 
 bool IsBlankLine(std::string_view line) { return line.find_first_not_of(" \t\r") == std::string_view::npos; }
@@ -74,24 +77,31 @@ Place PlaceOf(const OcCycle& oc, long double half_range) {
   return place;
 }
 
-// The cycle count, the pages, the count beyond a quarter period and both
-// fits, for the current epoch and AssumedPeriod.
+// The cycle count, the pages and the count beyond a quarter period for the
+// current epoch and AssumedPeriod; the fits are made again when needed.
 void ApplyElements() {
   state.cycle_count = 1;
   CycleCountFor(state.range, AssumedPeriod, state.cycle_count);
   state.page_count = OcPageCountFor(state.cycle_count);
   state.page = std::clamp(state.page, 1, state.page_count);
+  state.beyond = 0;
+  for (const TimingRecord& timing : state.timings)
+    state.beyond += std::fabs(OcCycleOf(timing.Time, state.range.Epoch, AssumedPeriod).Days) > AssumedPeriod / 4;
+  state.fitted = false;
+}
+
+void FitTheTimings() {
+  if (state.fitted) return;
   std::vector<OcPoint> points;
   points.reserve(state.timings.size());
-  state.beyond = 0;
   for (const TimingRecord& timing : state.timings) {
     const OcCycle oc = OcCycleOf(timing.Time, state.range.Epoch, AssumedPeriod);
     points.push_back({static_cast<long double>(oc.Nearest), oc.Days, timing.Error});
-    state.beyond += std::fabs(oc.Days) > AssumedPeriod / 4;
   }
   const int64_t count = static_cast<int64_t>(points.size());
   state.line = FitEphemeris(points.data(), count, false);
   state.parabola = FitEphemeris(points.data(), count, true);
+  state.fitted = true;
 }
 
 void DrawFrameAndTexts() {
@@ -286,6 +296,7 @@ void DrawPanel() {
 // F3: the line's corrected period and epoch become the diagram's (and the
 // phase plot's), cycle 0 staying the earliest timing's cycle.
 void TakeTheElements() {
+  FitTheTimings();
   if (state.line.Status != EphemerisStatus::Fitted) {
     ShowNote(RefusalText(state.line));
     return;
@@ -360,6 +371,7 @@ void DrawOcPage() {
   DrawValueLabels(half_range);
   DrawBeyondNote(beyond_on_page);
   if (state.panel) {
+    FitTheTimings();
     DrawFittedCurve(state.line, kLineColour, half_range);
     if (state.quadratic) DrawFittedCurve(state.parabola, kParabolaColour, half_range);
     DrawPanel();

@@ -221,3 +221,58 @@ TEST(OcDiagram, NoTimingsToShow) {
 }
 
 }  // namespace
+
+namespace {
+
+// Timings no JD prompt would take (the values of 80-bit reals' ends, and a
+// line of ten million digits) are lines that are no timing: the screen says
+// so and does not ask for a period that could never place them.
+TEST(OcDiagram, TimingsBeyondTheJulianDayRangeAreNoTimings) {
+  struct Case {
+    std::string file;
+    const char* skipped;
+  } cases[] = {
+      {"1.1e4932 0 M\r\n-1.1e4932 0 M\r\n", "2 lines of MERIDAN.$00 are not timings and were skipped."},
+      {std::string(10000000, '7') + "\r\n", "1 line of MERIDAN.$00 is not a timing and was skipped."},
+      {"100000000.5 0 M\r\n-1.0000001E8 0 m\r\n", "2 lines of MERIDAN.$00 are not timings and were skipped."},
+  };
+  for (const Case& c : cases) {
+    const std::string dir = RunOn(c.file.c_str(), "SCREEN console\n");
+    const std::vector<std::string> rows = runner::ReadLines(dir + "/console.txt");
+    ASSERT_GE(rows.size(), 6u);
+    EXPECT_EQ(rows[4].substr(0, std::string(c.skipped).size()), c.skipped) << c.file.substr(0, 40);
+    EXPECT_EQ(rows[5].substr(0, 61), "Lightcurve has not been analysed yet - no O-C data available!");
+    EXPECT_EQ(platform::CurrentDisplayMode(), platform::DisplayMode::Text);
+  }
+}
+
+// Timings at both ends of the range take only periods above 0.093 days
+// (2E8 days in at most 2147483647 periods): a shorter one is refused with
+// the reason and the way back, and ESC on the empty entry (the first ESC
+// erases what was typed) returns without a period and without graphics.
+TEST(OcDiagram, ARefusedPeriodLeavesTheWayBackByEsc) {
+  AssumedPeriod = 7.25L;
+  const std::string dir = RunOn("-1E8 0.01 M\r\n1E8 0.01 m\r\n",
+                                "LINE 0.05\nTYPE 12\nSCREEN refused\nESC\nSCREEN erased\nESC\n");
+  // Dumped as the next entry is typed: the refused one erased, the reason below.
+  const std::vector<std::string> refused = runner::ReadLines(dir + "/refused.txt");
+  ASSERT_GE(refused.size(), 10u);
+  EXPECT_EQ(refused[8], std::string("Assumed period (days) ? 12").append(54, ' '));
+  EXPECT_EQ(refused[9].substr(0, 66), "No timing can be placed with that period. ESC returns to the menu.");
+  const std::vector<std::string> erased = runner::ReadLines(dir + "/erased.txt");
+  ASSERT_GE(erased.size(), 10u);
+  EXPECT_EQ(erased[8], std::string("Assumed period (days) ? ").append(56, ' '));
+  EXPECT_EQ(AssumedPeriod, 7.25L);
+  EXPECT_EQ(platform::CurrentDisplayMode(), platform::DisplayMode::Text);
+
+  // The same timings with a period they fit: the note under the prompt goes.
+  const std::string fits = RunOn("-1E8 0.01 M\r\n1E8 0.01 m\r\n", "LINE 0.05\nLINE 1000\nSCREEN console\nESC\n");
+  const std::vector<std::string> rows = runner::ReadLines(fits + "/console.txt");
+  ASSERT_GE(rows.size(), 12u);
+  EXPECT_EQ(rows[8].substr(0, 28), "Assumed period (days) ? 1000");
+  EXPECT_EQ(rows[9], std::string(80, ' '));
+  EXPECT_EQ(rows[10].substr(0, 35), "The O-C data covers 200001 periods.");
+  EXPECT_EQ(AssumedPeriod, 1000);
+}
+
+}  // namespace
