@@ -40,6 +40,7 @@ static struct {
   int32_t beyond = 0;  // timings more than a quarter period from their calculated time
   bool panel = false;
   bool quadratic = false;
+  std::string note;  // drawn over every page until the screen is next cleared
   // Against the current epoch and AssumedPeriod, made when the panel first
   // needs them (fitted false until then).
   bool fitted = false;
@@ -102,6 +103,11 @@ void FitTheTimings() {
   state.line = FitEphemeris(points.data(), count, false);
   state.parabola = FitEphemeris(points.data(), count, true);
   state.fitted = true;
+}
+
+void ClearPage() {
+  platform::ClearDevice();
+  state.note.clear();
 }
 
 void DrawFrameAndTexts() {
@@ -298,7 +304,7 @@ void DrawPanel() {
 void TakeTheElements() {
   FitTheTimings();
   if (state.line.Status != EphemerisStatus::Fitted) {
-    ShowNote(RefusalText(state.line));
+    state.note = RefusalText(state.line);
     return;
   }
   const long double period = AssumedPeriod + state.line.Coefficient[1];
@@ -310,10 +316,10 @@ void TakeTheElements() {
     moved.Epoch = epoch;
   }
   if (!(period > 0) || !CycleCountFor(moved, period, cycles)) {
-    ShowNote("The corrected period cannot be drawn");
+    state.note = "The corrected period cannot be drawn";
     return;
   }
-  platform::ClearDevice();
+  ClearPage();
   state.range = moved;
   AssumedPeriod = period;
   PhaseEpoch = epoch;
@@ -355,6 +361,7 @@ void EnterOcDiagram(TimingsScan scan) {
   state.page = 1;
   state.panel = false;
   state.quadratic = false;
+  state.note.clear();
   ApplyElements();
 }
 
@@ -376,20 +383,25 @@ void DrawOcPage() {
     if (state.quadratic) DrawFittedCurve(state.parabola, kParabolaColour, half_range);
     DrawPanel();
   }
+  if (!state.note.empty()) ShowNote(state.note);
   BusyIndicator(false);
 }
 
 bool OcDiagramKey(platform::Key key) {
   if (key.ch == kEsc) return false;
   if (key.ch != 0) return true;
-  if (PagingKey(key.scan, state.page, state.page_count, true)) return true;
+  const int32_t page = state.page;
+  if (PagingKey(key.scan, state.page, state.page_count, true)) {
+    if (state.page != page) state.note.clear();  // the page was cleared
+    return true;
+  }
   switch (key.scan) {
     case KeyCode::F1:
-      platform::ClearDevice();
+      ClearPage();
       state.panel = !state.panel;
       break;
     case KeyCode::F2:
-      platform::ClearDevice();
+      ClearPage();
       state.quadratic = !state.panel || !state.quadratic;
       state.panel = true;
       break;

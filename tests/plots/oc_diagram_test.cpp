@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "core/number_text.h"
 #include "platform/graphics.h"
 #include "plots/assumed_period.h"
+#include "plots/phase_plot.h"
+#include "tests/astro/numeric_check.h"
 #include "tests/plots/plot_test_support.h"
 
 using plots_test::Anchor;
@@ -273,6 +276,117 @@ TEST(OcDiagram, ARefusedPeriodLeavesTheWayBackByEsc) {
   EXPECT_EQ(rows[9], std::string(80, ' '));
   EXPECT_EQ(rows[10].substr(0, 35), "The O-C data covers 200001 periods.");
   EXPECT_EQ(AssumedPeriod, 1000);
+}
+
+}  // namespace
+
+namespace {
+
+// Eight maxima of a star with the period 10.02 days and offsets of a few
+// thousandths of a day, each with an error of 0.01 d, drawn against 10 days.
+// The reference values of the panel are the exact least-squares solution of
+// these points (rational arithmetic): line a = 0.000556, b = 0.019973 with
+// errors 0.00496 and 0.000526 (unit reduced chi-square, as 0.133 < 1);
+// parabola c = -2.1465E-6 +- 8.877E-5.
+std::string EightMaxima() {
+  const int cycles[] = {0, 1, 2, 3, 5, 8, 13, 21};
+  const long double offsets[] = {0.003L, -0.004L, 0.001L, 0.005L, -0.002L, -0.003L, 0.004L, -0.001L};
+  std::string text;
+  for (int k = 0; k < 8; ++k) text += Line(2450000.0L + 10.02L * cycles[k] + offsets[k], 'M');
+  return text;
+}
+
+TEST(OcDiagram, EphemerisPanelLineParabolaAndTakingTheElements) {
+  const std::string fixture = EightMaxima();
+  PhaseEpoch = 0;
+  const std::string dir =
+      RunOn(fixture.c_str(), "LINE 10\nWAIT 25\nSHOT plain\nF1\nSHOT line\nF2\nSHOT parabola\nF3\nSHOT taken\nF1\nSHOT hidden\nESC\n");
+  std::string why;
+  const auto row = [&](const runner::PaletteImage& image, int k, const std::string& text, int colour) {
+    EXPECT_TRUE(HasText(image, 72, 40 + 12 * (k + 1), text, colour, Anchor::LeftBottom, &why)) << why;
+  };
+  const runner::PaletteImage plain = plots_test::Shot(dir, "plain");
+  ASSERT_EQ(plain.width, 640);
+  EXPECT_EQ(PixelsOf(plain, 60, 26, 608, 374, 10), 0);  // no panel, no line before F1
+  EXPECT_TRUE(HasText(plain, 190, 439, " F1 = ephemeris", 11, Anchor::LeftBottom, &why)) << why;
+
+  const runner::PaletteImage line = plots_test::Shot(dir, "line");
+  row(line, 0, "Ephemeris: the least-squares line through the O-C", 10);
+  row(line, 1, "weighted by the timings' errors", 7);
+  row(line, 2, "T0 = JD 2450000.00056 \xF1 0.00496", 14);
+  row(line, 3, " P = 10.019973 \xF1 0.000526 days", 14);
+  row(line, 4, "8 timings   reduced chi-square 0.13   RMS 0.00315 days", 14);
+  row(line, 5, "F1 = hide   F2 = quadratic term   F3 = take T0 and P", 7);
+  EXPECT_EQ(plots_test::PixelsNot(line, 64, 40, 604, 40, 7), 0);  // the panel's box
+  EXPECT_EQ(plots_test::PixelsNot(line, 64, 118, 604, 118, 7), 0);
+  // The line over the points in light green: at cycle 15 (x = 275 + 59) its
+  // O-C from the earliest timing (2450000.003) of 0.3001 - 0.003 d lies at
+  // row Trunc(175 - 20.80) + 25; off the panel only.
+  EXPECT_EQ(line.At(334, 179), 10);
+  EXPECT_EQ(PixelsOf(line, 65, 41, 603, 117, 10), PixelsOf(line, 72, 45, 480, 52, 10));
+
+  const runner::PaletteImage parabola = plots_test::Shot(dir, "parabola");
+  row(parabola, 5, "With the quadratic term (the parabola):", 13);
+  row(parabola, 6, "dP/dE = (-0.04 \xF1 1.78)E-4 days a cycle", 14);
+  row(parabola, 7, "      = -13.52 \xF1 559.16 seconds a year", 14);
+  row(parabola, 8, "8 timings   reduced chi-square 0.16   RMS 0.00315 days", 14);
+  row(parabola, 9, "F1 = hide   F2 = line only   F3 = take T0 and P", 7);
+  EXPECT_EQ(parabola.At(334, 179), 13);
+
+  // F3: the corrected elements are the diagram's and the phase plot's; the
+  // fit against them gives the same elements, and the parabola (over the
+  // line) lies flat at 0.
+  const runner::PaletteImage taken = plots_test::Shot(dir, "taken");
+  EXPECT_TRUE(HasText(taken, 359, 425, "Assumed period = 10.0200 days", 7, Anchor::LeftBottom, &why)) << why;
+  EXPECT_TRUE(HasText(taken, 79, 425, "Epoch = JD 2450000.00056", 7, Anchor::LeftBottom, &why)) << why;
+  row(taken, 2, "T0 = JD 2450000.00056 \xF1 0.00496", 14);
+  row(taken, 3, " P = 10.019973 \xF1 0.000526 days", 14);
+  EXPECT_EQ(taken.At(334, 199), 13);
+  EXPECT_EQ(taken.At(64, 199), 10);  // the line at both ends, where the parabola bends off it
+  EXPECT_EQ(taken.At(604, 199), 10);
+  astro_test::ExpectNear("AssumedPeriod", AssumedPeriod, 10.0199727115717L, 1e-9L);
+  astro_test::ExpectNear("PhaseEpoch", PhaseEpoch, 2450000.000555786L, 1e-8L);
+
+  const runner::PaletteImage hidden = plots_test::Shot(dir, "hidden");
+  EXPECT_EQ(PixelsOf(hidden, 60, 26, 608, 374, 10) + PixelsOf(hidden, 60, 26, 608, 374, 13), 0);
+  EXPECT_EQ(PixelsOf(hidden, 60, 26, 608, 374, 14), 0);
+}
+
+// What the panel says when no line or parabola can be fitted, and when not
+// every timing has an error.
+TEST(OcDiagram, EphemerisPanelRefusalsAndTheUnweightedFit) {
+  struct Case {
+    std::string file;
+    const char* keys;
+    std::vector<std::pair<int, std::string>> rows;
+    bool line_drawn;
+  } cases[] = {
+      {Line(2450000.0L, 'M') + Line(2450010.2L, 'm'), "F1\n",
+       {{1, "Fewer than three timings: no line can be fitted."}}, false},
+      {Line(2450000.0L, 'M') + Line(2450000.1L, 'M') + Line(2450000.2L, 'm'), "F2\n",
+       {{1, "All timings share one cycle: no line can be fitted."},
+        {3, "Fewer than four timings: no parabola can be fitted."}}, false},
+      {Line(2450000.0L, 'M') + "2450010.2  0.0  M\r\n" + Line(2450020.1L, 'M') + Line(2450029.9L, 'M'), "F2\n",
+       {{1, "unweighted: not every timing has an error"},
+        {4, "4 timings   RMS 0.10247 days"},  // O-C 0, 0.2, 0.1, -0.1: residuals -0.11, 0.13, 0.07, -0.09
+        {5, "With the quadratic term (the parabola):"}}, true},
+  };
+  for (const Case& c : cases) {
+    const std::string dir = RunOn(c.file.c_str(), std::string("LINE 10\nWAIT 25\n") + c.keys + "SHOT panel\nF3\nSHOT f3\nESC\n");
+    const runner::PaletteImage panel = plots_test::Shot(dir, "panel");
+    ASSERT_EQ(panel.width, 640);
+    std::string why;
+    for (const auto& [k, text] : c.rows)
+      EXPECT_TRUE(HasText(panel, 72, 40 + 12 * (k + 1), text, k == 5 ? 13 : k == 1 && c.line_drawn ? 7 : 14,
+                          Anchor::LeftBottom, &why))
+          << why;
+    EXPECT_EQ(PixelsOf(panel, 60, 26, 608, 374, 10) > PixelsOf(panel, 72, 45, 480, 52, 10), c.line_drawn) << c.file;
+    if (!c.line_drawn) {  // F3 says why it cannot take anything
+      const runner::PaletteImage f3 = plots_test::Shot(dir, "f3");
+      EXPECT_TRUE(HasText(f3, 324, 35, c.rows[0].second, 12, Anchor::Centre, &why)) << why;
+      EXPECT_EQ(AssumedPeriod, 10);
+    }
+  }
 }
 
 }  // namespace
