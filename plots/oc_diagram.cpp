@@ -17,6 +17,7 @@
 #include "platform/text_file.h"
 #include "platform/text_screen.h"
 #include "plots/assumed_period.h"
+#include "plots/oc_ephemeris_panel.h"
 #include "plots/phase_plot.h"
 #include "plots/plot_frame.h"
 #include "plots/plot_screen.h"
@@ -27,9 +28,6 @@ namespace {
 
 constexpr const char* kTag = "O-C";
 constexpr int kLeft = 59, kRight = 609, kTop = 25, kBottom = 375;
-// The ephemeris panel, inside the frame below the arrows at its top edge.
-constexpr int kPanelLeft = 64, kPanelRight = 604, kPanelTop = 40, kPanelText = 72, kPanelRow = 12;
-constexpr int kLineColour = Colour::LightGreen, kParabolaColour = Colour::LightMagenta;
 
 static struct {
   std::vector<TimingRecord> timings;  // sorted by time
@@ -37,7 +35,7 @@ static struct {
   int32_t cycle_count = 1;
   int32_t page_count = 1;
   int32_t page = 1;
-  int32_t beyond = 0;  // timings more than a quarter period from their calculated time
+  int32_t beyond = 0;  // timings off the frame, a quarter period or more from their calculated time
   bool panel = false;
   bool quadratic = false;
   std::string note;  // drawn over every page until the screen is next cleared
@@ -63,6 +61,10 @@ int64_t FirstCycle() { return static_cast<int64_t>(state.page - 1) * kCyclesPerP
 
 int32_t RowOf(long double days, long double half_range) { return Trunc(-days * 350 / half_range + 175) + kTop; }
 
+// A timing whose row is not inside the frame, a quarter period or more from
+// its calculated time, is drawn as an arrow on the frame's edge.
+bool OffTheFrame(int32_t row) { return row <= kTop || row >= kBottom; }
+
 // Where a timing goes on the page: its column, its row, and whether it lies
 // beyond the frame's top or bottom edge.
 struct Place {
@@ -87,7 +89,7 @@ void ApplyElements() {
   state.page = std::clamp(state.page, 1, state.page_count);
   state.beyond = 0;
   for (const TimingRecord& timing : state.timings)
-    state.beyond += std::fabs(OcCycleOf(timing.Time, state.range.Epoch, AssumedPeriod).Days) > AssumedPeriod / 4;
+    state.beyond += OffTheFrame(RowOf(OcCycleOf(timing.Time, state.range.Epoch, AssumedPeriod).Days, AssumedPeriod / 2));
   state.fitted = false;
 }
 
@@ -163,7 +165,7 @@ void DrawArrow(int x, bool top) {
 
 // The timings whose nearest cycle lies on the page, its edges included:
 // a timing on cycle 30 is drawn on pages 1 and 2. Returns how many of them
-// lie beyond a quarter period.
+// are drawn as arrows.
 int32_t DrawTimings(long double half_range) {
   const long double epoch = state.range.Epoch, period = AssumedPeriod;
   const int64_t first_cycle = FirstCycle();
@@ -181,12 +183,12 @@ int32_t DrawTimings(long double half_range) {
     const Place place = PlaceOf(oc, half_range);
     // Maxima in light red, minima (and lines without a mark) in light blue.
     platform::SetColor(it->Kind == 'M' ? Colour::LightRed : Colour::LightBlue);
-    if (place.above || place.below) {
+    if (OffTheFrame(place.y)) {
       DrawArrow(place.x, place.above);
     } else {
       platform::Circle(place.x, place.y, 3);
     }
-    beyond += std::fabs(oc.Days) > period / 4;
+    beyond += OffTheFrame(place.y);
   }
   return beyond;
 }
@@ -196,8 +198,8 @@ void DrawBeyondNote(int32_t on_page) {
   platform::SetTextJustify(platform::HorizJustify::Left, platform::VertJustify::Bottom);
   platform::SetColor(Colour::LightGrey);
   platform::OutTextXY(kLeft, 412,
-                      "Beyond a quarter period: " + IntText(state.beyond) + (state.beyond == 1 ? " timing" : " timings") +
-                          " (" + IntText(on_page) + " on this page), drawn as arrows");
+                      "Beyond a quarter period (arrows): " + IntText(state.beyond) +
+                          (state.beyond == 1 ? " timing, " : " timings, ") + IntText(on_page) + " on this page");
 }
 
 // The fitted O-C against cycle number across the page, in pieces between
@@ -219,92 +221,12 @@ void DrawFittedCurve(const EphemerisFit& fit, int colour, long double half_range
   }
 }
 
-// Decimals that show an uncertainty to two significant digits, within
-// [least, most].
-int DecimalsFor(long double error, int least, int most) {
-  if (!(error > 0) || !std::isfinite(error)) return least;
-  return std::clamp(1 - static_cast<int>(std::floor(std::log10(error))), least, most);
-}
-
-std::string WithError(long double value, long double error, int least, int most) {
-  const int decimals = DecimalsFor(error, least, most);
-  return RealText(value, 0, decimals) + " \xF1 " + RealText(error, 0, decimals);
-}
-
-// (m \xF1 e)E-k with the power of ten of the larger of value and error.
-std::string ScaledWithError(long double value, long double error) {
-  const long double larger = std::fmax(std::fabs(value), error);
-  const int exponent = larger > 0 && std::isfinite(larger) ? static_cast<int>(std::floor(std::log10(larger))) : 0;
-  const long double scale = std::pow(10.0L, exponent);
-  return "(" + WithError(value / scale, error / scale, 2, 6) + ")E" + IntText(exponent);
-}
-
-std::string ScatterText(const EphemerisFit& fit) {
-  std::string text = IntText(fit.Count) + " timings   ";
-  if (fit.Weighted) text += "reduced chi-square " + RealText(fit.ReducedChiSquare, 0, 2) + "   ";
-  return text + "RMS " + RealText(fit.RmsDays, 0, DecimalsFor(fit.RmsDays, 5, 8)) + " days";
-}
-
-std::string RefusalText(const EphemerisFit& fit) {
-  if (fit.Status == EphemerisStatus::TooFewTimings)
-    return fit.Quadratic ? "Fewer than four timings: no parabola can be fitted."
-                         : "Fewer than three timings: no line can be fitted.";
-  return fit.Quadratic ? "Too few different cycles: no parabola can be fitted."
-                       : "All timings share one cycle: no line can be fitted.";
-}
-
-void DrawPanel() {
-  const EphemerisFit& line = state.line;
-  const EphemerisFit& parabola = state.parabola;
-  std::vector<std::pair<int, std::string>> rows;
-  rows.push_back({kLineColour, "Ephemeris: the least-squares line through the O-C"});
-  if (line.Status != EphemerisStatus::Fitted) {
-    rows.push_back({Colour::Yellow, RefusalText(line)});
-  } else {
-    rows.push_back({Colour::LightGrey, line.Weighted ? "weighted by the timings' errors"
-                                                     : "unweighted: not every timing has an error"});
-    rows.push_back({Colour::Yellow, "T0 = JD " + WithError(state.range.Epoch + line.Coefficient[0],
-                                                          line.StandardError[0], 5, 8)});
-    rows.push_back({Colour::Yellow, " P = " + WithError(AssumedPeriod + line.Coefficient[1], line.StandardError[1], 6,
-                                                       10) + " days"});
-    rows.push_back({Colour::Yellow, ScatterText(line)});
-  }
-  if (state.quadratic) {
-    rows.push_back({kParabolaColour, "With the quadratic term (the parabola):"});
-    if (parabola.Status != EphemerisStatus::Fitted) {
-      rows.push_back({Colour::Yellow, RefusalText(parabola)});
-    } else {
-      const long double rate = 2 * parabola.Coefficient[2], rate_error = 2 * parabola.StandardError[2];
-      const long double period = AssumedPeriod + parabola.Coefficient[1];
-      rows.push_back({Colour::Yellow, "dP/dE = " + ScaledWithError(rate, rate_error) + " days a cycle"});
-      rows.push_back({Colour::Yellow, "      = " + WithError(PeriodChangeSecondsPerYear(rate, period),
-                                                             std::fabs(PeriodChangeSecondsPerYear(rate_error, period)),
-                                                             2, 8) + " seconds a year"});
-      rows.push_back({Colour::Yellow, ScatterText(parabola)});
-    }
-  }
-  rows.push_back({Colour::LightGrey, std::string("F1 = hide   F2 = ") + (state.quadratic ? "line only" : "quadratic term") +
-                                         "   F3 = take T0 and P"});
-
-  const int bottom = kPanelTop + 6 + kPanelRow * static_cast<int>(rows.size());
-  platform::SetFillColor(Colour::Black);
-  platform::Bar(kPanelLeft, kPanelTop, kPanelRight, bottom);
-  platform::SetColor(Colour::LightGrey);
-  platform::SetLineStyle(platform::LineStyle::Solid, 0, platform::kNormalWidth);
-  platform::Rectangle(kPanelLeft, kPanelTop, kPanelRight, bottom);
-  platform::SetTextJustify(platform::HorizJustify::Left, platform::VertJustify::Bottom);
-  for (size_t k = 0; k < rows.size(); ++k) {
-    platform::SetColor(rows[k].first);
-    platform::OutTextXY(kPanelText, kPanelTop + kPanelRow * static_cast<int>(k + 1), rows[k].second);
-  }
-}
-
 // F3: the line's corrected period and epoch become the diagram's (and the
 // phase plot's), cycle 0 staying the earliest timing's cycle.
 void TakeTheElements() {
   FitTheTimings();
   if (state.line.Status != EphemerisStatus::Fitted) {
-    state.note = RefusalText(state.line);
+    state.note = EphemerisRefusal(state.line);
     return;
   }
   const long double period = AssumedPeriod + state.line.Coefficient[1];
@@ -379,9 +301,9 @@ void DrawOcPage() {
   DrawBeyondNote(beyond_on_page);
   if (state.panel) {
     FitTheTimings();
-    DrawFittedCurve(state.line, kLineColour, half_range);
-    if (state.quadratic) DrawFittedCurve(state.parabola, kParabolaColour, half_range);
-    DrawPanel();
+    DrawFittedCurve(state.line, kEphemerisLineColour, half_range);
+    if (state.quadratic) DrawFittedCurve(state.parabola, kEphemerisParabolaColour, half_range);
+    DrawEphemerisPanel({state.line, state.parabola, state.quadratic, state.range.Epoch, AssumedPeriod});
   }
   if (!state.note.empty()) ShowNote(state.note);
   BusyIndicator(false);

@@ -125,7 +125,7 @@ TEST(OcDiagram, CirclesAtTheirCyclesAndOMinusCAndTheFrameTest) {
   EXPECT_TRUE(HasText(p1, 359, 425, "Assumed period = 10.0000 days", 7, Anchor::LeftBottom, &why)) << why;
   EXPECT_TRUE(HasText(p1, 275, 397, "Periods after epoch", 7, Anchor::Centre, &why)) << why;
   EXPECT_TRUE(HasText(p1, 8, 115, "Variation (days)", 7, Anchor::VerticalCentre, &why)) << why;
-  EXPECT_TRUE(HasText(p1, 59, 412, "Beyond a quarter period: 2 timings (2 on this page), drawn as arrows", 7,
+  EXPECT_TRUE(HasText(p1, 59, 412, "Beyond a quarter period (arrows): 2 timings, 2 on this page", 7,
                       Anchor::LeftBottom, &why))
       << why;
   for (int i = 0; i <= 10; ++i) {
@@ -156,7 +156,7 @@ TEST(OcDiagram, CirclesAtTheirCyclesAndOMinusCAndTheFrameTest) {
   EXPECT_EQ(p2.At(62, 165), 12);
   EXPECT_EQ(StrayPixels(p2, 12, {{328, 44, 340, 56}, {53, 159, 65, 171}}), 0);
   EXPECT_EQ(StrayPixels(p2, 9, {}), 0);
-  EXPECT_TRUE(HasText(p2, 59, 412, "Beyond a quarter period: 2 timings (0 on this page), drawn as arrows", 7,
+  EXPECT_TRUE(HasText(p2, 59, 412, "Beyond a quarter period (arrows): 2 timings, 0 on this page", 7,
                       Anchor::LeftBottom, &why))
       << why;
 
