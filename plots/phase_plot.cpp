@@ -175,8 +175,10 @@ void PhasePlotScreen() {
   platform::TextColor(Colour::Black);
   PhaseEpoch = PromptJulianDay("JD of Epoch ?   ");
   // A period of 0, or one so small that a quotient is not finite, cannot
-  // fold the observations: it is refused and asked again.
-  AssumedPeriod = PromptAcceptedReal("Period (days) ? ", FoldsTheStore);
+  // fold the observations: it is refused and asked again (ESC leaves).
+  if (!PromptAcceptedReal("Period (days) ? ", FoldsTheStore, "A period above 0 is needed to fold the estimates.",
+                          AssumedPeriod))
+    return;
   if (!EnterPhasePlot()) return;
   try {
     RunPlotScreen({.Draw = DrawPhasePage, .Key = PhasePlotKey});

@@ -119,6 +119,11 @@ void KeyLegend(bool show, std::string_view tag) {
     Text(520, 439, " F7 = UT labels");
   }
   if (tag == "pdm" || tag == "dft") Text(520, 449, " F8 = CSV file");
+  if (tag == "O-C") {
+    Text(190, 439, " F1 = ephemeris");
+    Text(190, 449, " F2 = quadratic term");
+    Text(190, 459, " F3 = take the fit");
+  }
   if (tag == "lightcurve" || tag == "phaseplot") {
     Text(520, 449, " F8 = negatives");
     // The symbol samples stay whatever the legend does.

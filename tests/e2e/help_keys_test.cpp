@@ -170,7 +170,7 @@ std::vector<ScreenProbe> Probes() {
        {{"Ins"}, {"Del", "INS\n"}, {"PgDn", "INS\n"}, {"PgUp", "INS\nPGDN\n"}, {"F8"},
         {"F9", {}, {}, CanPrint}, {"F10", {}, {}, CanSave}, {"Esc"}}},
       {"O-C diagram", [] { return Built(Screens.OcDiagram); }, timings + "F5\nLINE 0.5\n",
-       {{"PgDn"}, {"PgUp", "PGDN\n"}, {"Home", "PGDN\n"}, {"End"},
+       {{"PgDn"}, {"PgUp", "PGDN\n"}, {"Home", "PGDN\n"}, {"End"}, {"F1"}, {"F2"}, {"F3"},
         {"F9", {}, {}, CanPrint}, {"F10", {}, {}, CanSave}, {"Esc"}}},
       {"PDM spectrum", [] { return Built(Screens.Pdm); }, spectrum_read + "F6\n" + search,
        {{"PgDn", "INS\n"}, {"PgUp", "INS\nPGDN\n"}, {"Home", "INS\nPGDN\n"}, {"End", "INS\n"}, {"Ins"},

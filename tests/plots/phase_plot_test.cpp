@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/number_text.h"
+#include "platform/graphics.h"
 #include "plots/assumed_period.h"
 #include "tests/plots/plot_test_support.h"
 
@@ -207,6 +208,16 @@ TEST(PhasePlot, PeriodOfZeroIsAskedAgain) {
   bool beep = false;
   for (const std::string& line : runner::ReadLines(dir + "/tones.log")) beep = beep || line.find(" 500 1") != std::string::npos;
   EXPECT_TRUE(beep);
+  EXPECT_EQ(AssumedPeriod, 8);
+
+  // A refused period says why, and ESC on the empty entry goes back to the
+  // menu without graphics, the period kept as it was.
+  const std::string left = plots_test::RunInDir("LINE 2450000\nLINE 0\nTYPE 5\nSCREEN refused\nESC\nESC\n", PhasePlotScreen);
+  const std::vector<std::string> refused = runner::ReadLines(left + "/refused.txt");
+  ASSERT_GE(refused.size(), 6u);
+  EXPECT_EQ(refused[4].substr(0, 20), "Period (days) ? 5   ");
+  EXPECT_EQ(refused[5].substr(0, 74), "A period above 0 is needed to fold the estimates. ESC returns to the menu.");
+  EXPECT_EQ(platform::CurrentDisplayMode(), platform::DisplayMode::Text);
   EXPECT_EQ(AssumedPeriod, 8);
 }
 

@@ -133,10 +133,15 @@ TEST_F(PlotFrame, TagsChooseTheirLines) {
     for (const Placed& p : kCommonTexts) EXPECT_TRUE(HasText(image, p.x, p.y, p.text, 11, Anchor::LeftBottom)) << tag;
     EXPECT_EQ(HasText(image, 1, 439, " INS/ DEL = magnify", 11, Anchor::LeftBottom), std::string(tag) != "O-C")
         << tag;
-    EXPECT_EQ(plots_test::PixelsNot(image, 190, 430, 519, 469, 0), 0) << tag;  // nothing in the middle
-    if (std::string(tag) == "O-C") {
+    if (std::string(tag) == "O-C") {  // the ephemeris keys, and nothing else in the middle
+      EXPECT_TRUE(HasText(image, 190, 439, " F1 = ephemeris", 11, Anchor::LeftBottom));
+      EXPECT_TRUE(HasText(image, 190, 449, " F2 = quadratic term", 11, Anchor::LeftBottom));
+      EXPECT_TRUE(HasText(image, 190, 459, " F3 = take the fit", 11, Anchor::LeftBottom));
+      EXPECT_EQ(plots_test::PixelsNot(image, 190, 460, 519, 469, 0), 0);
+      EXPECT_EQ(plots_test::PixelsNot(image, 352, 430, 519, 459, 0), 0);
       EXPECT_EQ(plots_test::PixelsNot(image, 520, 441, 639, 449, 0), 0) << tag;  // no F8 line
     } else {
+      EXPECT_EQ(plots_test::PixelsNot(image, 190, 430, 519, 469, 0), 0) << tag;  // nothing in the middle
       EXPECT_TRUE(HasText(image, 520, 449, " F8 = CSV file", 11, Anchor::LeftBottom)) << tag;
     }
   }
