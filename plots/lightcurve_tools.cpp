@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "analysis/kwee_van_woerden.h"
 #include "core/constants.h"
 #include "core/number_text.h"
 #include "platform/binary_file.h"
@@ -158,12 +159,14 @@ void DrawResult(const LightcurveView& view, const ExtremumTiming& fit) {
   platform::Line(x, line_top, x, line_bottom);
   platform::SetTextDirection(platform::TextDirection::Horizontal);
   platform::SetTextJustify(platform::HorizJustify::Centre, platform::VertJustify::Centre);
-  platform::OutTextXY(x, anchor, fit.Kind == 'M' ? "Max" : "Min");
+  const char* method = fit.Method == TimingMethod::KweeVanWoerden ? " (KvW)" : "";
+  platform::OutTextXY(x, anchor, std::string(fit.Kind == 'M' ? "Max" : "Min") + method);
   platform::OutTextXY(x, anchor + 10, RealText(fit.Time, 12, 5));
   platform::OutTextXY(x, anchor + 20, fit.ErrorKnown ? "\xF1" + RealText(fit.Error, 6, 5) : "\xF1 ? (3 obs)");
 }
 
-void FindExtremum(const LightcurveView& view) {
+// F3 fits the parabola, CTRL-F3 the Kwee-van Woerden reflection.
+void FindExtremum(const LightcurveView& view, TimingMethod method) {
   platform::ClearDevice();
   state.have_fit = false;  // a failed fit leaves nothing for F4 to write
   const int count = state.pick_count - 1;
@@ -174,7 +177,10 @@ void FindExtremum(const LightcurveView& view) {
     origin = Trunc(state.picks[0].time - 1);
     for (int i = 0; i < count; ++i) state.picks[i].time -= origin;
   }
-  if (!TimeExtremum(state.picks, count, origin, fit, reason)) {
+  const bool found = method == TimingMethod::KweeVanWoerden
+                         ? TimeByKweeVanWoerden(state.picks, count, origin, fit, reason)
+                         : TimeExtremum(state.picks, count, origin, fit, reason);
+  if (!found) {
     // The picks stay, with their times restored, so more can be added.
     for (int i = 0; i < count; ++i) state.picks[i].time += origin;
     ShowNote(reason);
@@ -263,7 +269,10 @@ void LightcurveToolKey(LightcurveView& view, uint8_t scan) {
       PickSelected();
       break;
     case F3:
-      FindExtremum(view);
+      FindExtremum(view, TimingMethod::Parabola);
+      break;
+    case CtrlF3:
+      FindExtremum(view, TimingMethod::KweeVanWoerden);
       break;
     case F4:
       AddTiming();

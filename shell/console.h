@@ -19,7 +19,7 @@ constexpr int Black = 0, Blue = 1, Green = 2, Red = 4, LightGrey = 7, LightBlue 
 // Scan codes of the extended keys the program uses (read after a 0).
 namespace KeyCode {
 constexpr uint8_t F1 = 59, F2 = 60, F3 = 61, F4 = 62, F5 = 63, F6 = 64, F7 = 65, F8 = 66,
-                  F9 = 67, F10 = 68, CtrlF1 = 94, CtrlF2 = 95, AltX = 45, Home = 71, Up = 72,
+                  F9 = 67, F10 = 68, CtrlF1 = 94, CtrlF2 = 95, CtrlF3 = 96, AltX = 45, Home = 71, Up = 72,
                   PageUp = 73, Left = 75, Right = 77, End = 79, Down = 80, PageDown = 81,
                   Ins = 82, Del = 83, CtrlLeft = 115, CtrlRight = 116;
 }
