@@ -5,7 +5,7 @@
 // step dt apart. For a trial time T the curve is reflected about T and
 // S(T) = sum over j = 1..K of (g(T - j dt) - g(T + j dt))^2, g the grid
 // joined by straight lines, K the same for the three trial times compared.
-// The best trial time on a half-step grid starts the search; S is taken at
+// The best grid point starts the search; S is taken at
 // T - h, T and T + h, a parabola S = A u^2 + B u + C (u = t - T) put
 // through the three, and its vertex becomes the next T until it settles
 // (the re-centring only sharpens the three-point parabola: S of a curve
@@ -27,21 +27,33 @@ namespace {
 
 struct EvenGrid {
   long double start = 0, step = 0, end = 0;
+  long double per_step = 0;  // 1 / step
   std::vector<long double> mag;
 
   // The grid joined by straight lines at time t (t inside [start, end] up to
   // rounding).
   long double At(long double t) const {
-    const long double x = (t - start) / step;
-    const long double last = static_cast<long double>(mag.size() - 2);
-    const long double cell = std::clamp(std::floor(x), 0.0L, last);
+    const long double x = (t - start) * per_step;
+    // The cell found in double precision: floor of an 80-bit real switches
+    // the x87 rounding mode, which made this the slowest step of the method.
+    const long cell = std::clamp(static_cast<long>(std::floor(static_cast<double>(x))), 0L,
+                                 static_cast<long>(mag.size()) - 2);
     const size_t i = static_cast<size_t>(cell);
-    return mag[i] + (mag[i + 1] - mag[i]) * (x - cell);
+    return mag[i] + (mag[i + 1] - mag[i]) * (x - static_cast<long double>(cell));
   }
   // Whole steps that fit on both sides of t.
   int PairsAt(long double t) const {
     const long double span = std::min(t - start, end - t);
     return span < 0 ? 0 : static_cast<int>(std::floor(span / step + 1e-9L));
+  }
+  // S about grid point i, where every reflected time is a grid point.
+  long double SAtPoint(int i, int pairs) const {
+    long double sum = 0;
+    for (int j = 1; j <= pairs; ++j) {
+      const long double d = mag[static_cast<size_t>(i - j)] - mag[static_cast<size_t>(i + j)];
+      sum += d * d;
+    }
+    return sum;
   }
   long double S(long double t, int pairs) const {
     long double sum = 0;
@@ -75,6 +87,7 @@ EvenGrid GridOf(const std::vector<PickSlot>& points) {
   g.start = points.front().time;
   g.end = points.back().time;
   g.step = (g.end - g.start) / static_cast<long double>(n - 1);
+  g.per_step = 1 / g.step;
   g.mag.resize(n);
   size_t seg = 0;
   for (size_t k = 0; k < n; ++k) {
@@ -120,19 +133,18 @@ bool TimeByKweeVanWoerden(const PickSlot* slots, int count, long double origin, 
   const int least_pairs = std::max(2, (n - 1) / 4);
   const std::string no_extremum = "No max/min: the picked obs are not symmetric about one";
 
-  // The best trial time on the half-step grid among those with enough pairs
-  // on both sides; the best at either end of them means no extremum inside.
+  // The best grid point among those with enough pairs on both sides; the
+  // best at either end of them means no extremum inside.
   const long double h = g.step / 2;
   int best = -1, first_ok = -1, last_ok = -1;
   long double best_mean = 0;
-  for (int k = 0; k <= 2 * (n - 1); ++k) {
-    const long double t = g.start + k * h;
-    const int pairs = g.PairsAt(t);
+  for (int i = 0; i < n; ++i) {
+    const int pairs = std::min(i, n - 1 - i);
     if (pairs < least_pairs) continue;
-    if (first_ok < 0) first_ok = k;
-    last_ok = k;
-    const long double mean = g.S(t, pairs) / pairs;
-    if (best < 0 || mean < best_mean) best = k, best_mean = mean;
+    if (first_ok < 0) first_ok = i;
+    last_ok = i;
+    const long double mean = g.SAtPoint(i, pairs) / pairs;
+    if (best < 0 || mean < best_mean) best = i, best_mean = mean;
   }
   if (best < 0 || best == first_ok || best == last_ok) {
     reason = no_extremum;
@@ -143,7 +155,7 @@ bool TimeByKweeVanWoerden(const PickSlot* slots, int count, long double origin, 
   // noise: the spacing doubles until S on both sides is at least twice its
   // middle value, and again whenever the parabola comes out without a
   // minimum.
-  const long double coarse = g.start + best * h;
+  const long double coarse = g.start + best * g.step;
   const long double widest = (g.end - g.start) / 8;
   long double spacing = h;
   for (;;) {
