@@ -160,8 +160,8 @@ TEST(TimingsRun, DialogDefaultsRefusalsAndEscape) {
   const runner::Result run = runner::RunScript(
       "F8\nSCREEN refused\nWAIT 30\n"
       "F2\nLINE DELCEP.RAW\nDOWN\nENTER\nLINE del cep\nLINE J\nLINE 2450000\nLINE 2450034\nLINE N\n"
-      "F4\nLINE 2450000.0\nLINE 5.366\nESC\n"
-      "F8\nLINE x\nLINE\nLINE 0\nLINE\nLINE\nLINE 0.7\nLINE 0.15\nLINE 2.5\nLINE 5\nLINE k\nSCREEN table\nESC\n"
+      "F4\nLINE 2450001.2\nLINE 5.366\nESC\n"
+      "F8\nLINE x\nLINE\nLINE 0\nLINE\nLINE\nLINE 0.7\nLINE 0.2\nLINE 2.5\nLINE 5\nLINE k\nSCREEN table\nESC\n"
       "F5\nSCREEN nooc\nWAIT 25\nALT-X\n",
       DeltaCepFiles());
   ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
@@ -169,7 +169,7 @@ TEST(TimingsRun, DialogDefaultsRefusalsAndEscape) {
   EXPECT_NE(refused[21].find("   No numerical magnitudes to plot...   "), std::string::npos) << refused[21];
 
   const std::vector<std::string> table = runner::ScreenText(run, "table");
-  EXPECT_TRUE(StartsWith(table[1], "   Maxima of DEL CEP: period 5.36600 d, epoch 2450000.00000, window \xC2\xB1" "0.15 P")) << table[1];
+  EXPECT_TRUE(StartsWith(table[1], "   Maxima of DEL CEP: period 5.36600 d, epoch 2450001.20000, window \xC2\xB1" "0.20 P")) << table[1];
   int kvw_rows = 0;
   for (int i = 4; i < 20; ++i) kvw_rows += Words(table[i]).size() == 6 && Words(table[i])[4] == "KvW";
   EXPECT_GT(kvw_rows, 0);
