@@ -5,18 +5,21 @@
 // step dt apart. For a trial time T the curve is reflected about T and
 // S(T) = sum over j = 1..K of (g(T - j dt) - g(T + j dt))^2, g the grid
 // joined by straight lines, K the same for the three trial times compared.
-// The best grid point starts the search; S is taken at
-// T - h, T and T + h, a parabola S = A u^2 + B u + C (u = t - T) put
-// through the three, and its vertex becomes the next T until it settles
-// (the re-centring only sharpens the three-point parabola: S of a curve
-// joined by straight lines is not exactly a parabola in T). h starts at
-// dt/2 and doubles while noise would hide the rise of S (see below).
+// The grid point with the least S per pair starts the search. S is taken at
+// T - h, T and T + h, a parabola S = A u^2 + B u + C (u = t - T) put through
+// the three, and its vertex becomes the next T until it settles (the
+// re-centring only sharpens the three-point parabola: S of a curve joined by
+// straight lines is not exactly a parabola in T). h starts at dt/2 and
+// doubles while noise would hide the rise of S (see below).
 //
 // Error: sigma^2 = (4AC - B^2) / (4 A^2 (Z - 1)), Z the number of
 // independent point pairs. We take Z = N / 4, N the number of estimates
 // inside the reflected span: those N estimates give N / 2 pairs, but every
 // interpolated magnitude mixes two neighbouring estimates, so only about half
-// of the pairs are independent. Z = N / 2 would understate the error.
+// of the pairs are independent. Z = N / 2 would understate the error. Even
+// so, on synthetic eclipses sampled at random times the scatter of the times
+// is about 1.3 times this error; the method suits deep, symmetric minima,
+// and windows whose curve is shallow against the noise often find none.
 #include "analysis/kwee_van_woerden.h"
 
 #include <algorithm>
