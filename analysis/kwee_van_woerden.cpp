@@ -18,7 +18,7 @@
 // interpolated magnitude mixes two neighbouring estimates, so only about half
 // of the pairs are independent. Z = N / 2 would understate the error. Even
 // so, on synthetic eclipses sampled at random times the scatter of the times
-// is about 1.3 times this error; the method suits deep, symmetric minima,
+// is 1.2 to 1.4 times this error; the method suits deep, symmetric minima,
 // and windows whose curve is shallow against the noise often find none.
 #include "analysis/kwee_van_woerden.h"
 
