@@ -7,9 +7,7 @@
 #include <vector>
 
 #include "analysis/period_search.h"
-
-// The circle constant 2 pi as the power formula writes it.
-constexpr long double kTwoPi = 6.283185307179586477L;
+#include "core/constants.h"  // kTwoPi
 
 // The centred observations with a magnitude, prepared once.
 struct DftSeries {

@@ -1,9 +1,10 @@
 // The observations an analysis reads: (time, magnitude) pairs in list order,
 // read in place from records of any layout that hold both as long double, so
-// no analysis copies the store. And the magnitude encoding every observation
-// file shares.
+// no analysis copies the store.
 #pragma once
 #include <cstddef>
+
+#include "core/magnitude_code.h"
 
 struct SampleSpan {
   const unsigned char* first = nullptr;
@@ -31,9 +32,3 @@ SampleSpan SamplesOf(const Record* records, size_t count, const long double Reco
   span.magnitude_offset = static_cast<size_t>(reinterpret_cast<const unsigned char*>(&(records->*magnitude)) - base);
   return span;
 }
-
-// Exactly 99 means no numerical magnitude; below -5 a fainter-than estimate
-// stored as its negated limit; any other value an ordinary estimate.
-constexpr long double kNoMagnitude = 99.0L;
-inline bool IsOrdinaryEstimate(long double magnitude) { return magnitude != kNoMagnitude && magnitude >= -5; }
-inline bool IsFainterThan(long double magnitude) { return magnitude < -5; }

@@ -3,35 +3,14 @@
 #include "astro/precession.h"
 
 #include <cmath>
-#include <cstdint>
 
 #include "astro/calendar.h"
 #include "core/constants.h"
-#include "core/number_text.h"
+#include "core/number_text.h"  // Trunc
 
 namespace {
 
-constexpr char kDegreeSign = '\xF8';  // code page 437
-
 long double ArcsecondsToRad(long double arcsec) { return DegToRad(arcsec / 3600.0L); }
-
-// Splits a non-negative amount of units (hours or degrees) into whole units,
-// minutes and seconds, rounding to hundredths of a second first so that the
-// seconds never show as 60.00.
-struct Sexagesimal {
-  int64_t units;
-  int64_t minutes;
-  long double seconds;
-};
-
-Sexagesimal Split(long double amount) {
-  // The callers pass at most 24 hours or 90 degrees; anything else that is
-  // not a sensible number is shown as zero rather than overflowing.
-  if (!(amount >= 0 && amount < 1e9L)) return {0, 0, 0};
-  const int64_t centiseconds = static_cast<int64_t>(std::round(amount * 360000.0L));
-  return {centiseconds / 360000, centiseconds / 6000 % 60,
-          static_cast<long double>(centiseconds % 6000) / 100.0L};
-}
 
 }  // namespace
 
@@ -53,14 +32,15 @@ long double EpochToJD(long double epoch_year) {
 // Given: the epochs E1 and E2 as decimal years, the position at E1 (right
 // ascension h m s; declination d m s each carrying its sign) and the proper
 // motion (s/yr in right ascension, arcsec/yr in declination).
-// Returned: the position at E2 as "hhhmmmss.sss +dd°mm'ss.ss"".
+// Returned: the position at E2, right ascension in [0, 2 pi), radians.
 // Method: proper motion over the interval, then the rotation by zeta, theta
 // and z; near a pole the declination comes from the arc cosine of the
 // equatorial component, which keeps its precision there.
-std::string PrecessCoordinates(long double initial_epoch, long double final_epoch, long double ra_hours,
-                               long double ra_minutes, long double ra_seconds, long double ra_motion_s_per_year,
-                               long double dec_degrees, long double dec_minutes, long double dec_seconds,
-                               long double dec_motion_arcsec_per_year) {
+EquatorialPosition PrecessCoordinates(long double initial_epoch, long double final_epoch, long double ra_hours,
+                                      long double ra_minutes, long double ra_seconds,
+                                      long double ra_motion_s_per_year, long double dec_degrees,
+                                      long double dec_minutes, long double dec_seconds,
+                                      long double dec_motion_arcsec_per_year) {
   const long double j1 = EpochToJD(initial_epoch);
   const long double j2 = EpochToJD(final_epoch);
   const long double interval_days = j2 - j1;
@@ -90,7 +70,7 @@ std::string PrecessCoordinates(long double initial_epoch, long double final_epoc
     alpha = std::atan(a / b) + z;
     if (b < 0) alpha += kPi;
   }
-  if (alpha > 2 * kPi) alpha -= 2 * kPi;
+  if (alpha >= 2 * kPi) alpha -= 2 * kPi;
   if (alpha < 0) alpha += 2 * kPi;
 
   long double delta = 0;
@@ -101,16 +81,5 @@ std::string PrecessCoordinates(long double initial_epoch, long double final_epoc
     if (delta0 < 0) delta = -delta;
   }
 
-  Sexagesimal ra = Split(RadToDeg(alpha) / 15.0L);
-  if (ra.units >= 24) ra.units -= 24;  // 23h59m59.995s and above read as 0h
-  const long double dec_value = RadToDeg(delta);
-  const Sexagesimal dec = Split(std::fabs(dec_value));
-
-  std::string text = TwoDigitText(static_cast<int>(ra.units)) + "h" + TwoDigitText(static_cast<int>(ra.minutes)) +
-                     "m" + SecondsText(ra.seconds) + "s ";
-  text += dec_value < 0 ? '-' : '+';
-  text += TwoDigitText(static_cast<int>(dec.units));
-  text += kDegreeSign;
-  text += TwoDigitText(static_cast<int>(dec.minutes)) + "'" + SecondsText(dec.seconds) + "\"";
-  return text;
+  return {alpha, delta};
 }

@@ -6,7 +6,7 @@
 #include "astro/calendar.h"
 #include "astro/sun_moon.h"
 #include "core/constants.h"
-#include "core/number_text.h"
+#include "core/number_text.h"  // Frac, Int
 
 namespace {
 
@@ -42,27 +42,6 @@ HourAngle EventHourAngle(long double alpha, long double delta, long double altit
   return result;
 }
 
-// The date text of an event JD from its first blank on: "Mon DD hh:mm".
-// Cutting at the blank keeps the fields in place for any year length.
-std::string AfterYear(long double event_jd, long double zone_hours) {
-  const std::string text = JDToText(event_jd, zone_hours);
-  const size_t blank = text.find(' ');
-  return blank == std::string::npos ? text : text.substr(blank + 1);
-}
-
-// "Mon DD ~hh:mm" of an event.
-std::string MoonEventText(long double event_jd, long double zone_hours) {
-  std::string text = AfterYear(event_jd, zone_hours);
-  if (text.size() >= 7) text.insert(7, 1, '~');
-  return text;
-}
-
-// "hh:mm" of an event.
-std::string ClockText(long double event_jd, long double zone_hours) {
-  const std::string text = AfterYear(event_jd, zone_hours);
-  return text.size() > 7 ? text.substr(7) : text;
-}
-
 // The event hour angle at `noon` of a body whose place the two functions give.
 HourAngle BodyEvent(long double (*alpha)(long double), long double (*delta)(long double),
                     long double altitude_sine, long double latitude_rad, long double longitude_rad,
@@ -70,10 +49,9 @@ HourAngle BodyEvent(long double (*alpha)(long double), long double (*delta)(long
   return EventHourAngle(alpha(noon), delta(noon), altitude_sine, latitude_rad, longitude_rad, noon);
 }
 
-// "Sun always visible today" or "... never visible today" for a body that
-// does not cross the horizon.
-std::string NotCrossingText(const std::string& body, const HourAngle& event) {
-  return body + (event.always_up ? " always visible today" : " never visible today");
+// The events of a body that does not cross the event altitude.
+DayEvents NotCrossing(const HourAngle& event) {
+  return {event.always_up ? Crossing::AlwaysAbove : Crossing::AlwaysBelow, 0, 0};
 }
 
 }  // namespace
@@ -88,43 +66,41 @@ long double SiderealTimeGreenwich(long double jd) {
 
 long double NoonBefore(long double jd) { return Frac(jd) > 0.5L ? Int(jd + 0.5L) : Int(jd); }
 
-std::string MoonRiseSetText(long double latitude_rad, long double longitude_rad, long double zone_hours,
-                            long double jd) {
+DayEvents MoonRiseSet(long double latitude_rad, long double longitude_rad, long double jd) {
   const long double noon = NoonBefore(jd);
   const HourAngle event = BodyEvent(MoonRightAscension, MoonDeclination, kMoonAltitudeSine, latitude_rad,
                                     longitude_rad, noon);
-  if (!event.crosses) return NotCrossingText("Moon", event);
+  if (!event.crosses) return NotCrossing(event);
   long double rise = (event.transit - event.h0) / kTwoPi;
   long double set = (event.transit + event.h0) / kTwoPi;
   // The Moon moves east by one turn a sidereal month.
   rise += rise / kSiderealMonthDays;
   set += set / kSiderealMonthDays;
-  return "rise " + MoonEventText(noon + rise, zone_hours) + "  set " + MoonEventText(noon + set, zone_hours);
+  return {Crossing::RisesAndSets, noon + rise, noon + set};
 }
 
-std::string SunRiseSetText(long double latitude_rad, long double longitude_rad, long double zone_hours,
-                           long double jd) {
+DayEvents SunRiseSet(long double latitude_rad, long double longitude_rad, long double jd) {
   const long double noon = NoonBefore(jd);
   const HourAngle event =
       BodyEvent(SunRightAscension, SunDeclination, kSunAltitudeSine, latitude_rad, longitude_rad, noon);
-  if (!event.crosses) return NotCrossingText("Sun", event);
+  if (!event.crosses) return NotCrossing(event);
   const long double rise = (event.transit - event.h0) / kTwoPi;
   const long double set = rise + 2 * event.h0 / kTwoPi;
-  return "rise " + ClockText(noon + rise, zone_hours) + "  set " + ClockText(noon + set, zone_hours);
+  return {Crossing::RisesAndSets, noon + rise, noon + set};
 }
 
-std::string DarknessText(long double latitude_rad, long double longitude_rad, long double zone_hours,
-                         long double jd) {
+DayEvents Darkness(long double latitude_rad, long double longitude_rad, long double jd) {
   const long double noon = NoonBefore(jd);
   const long double delta = SunDeclination(noon);
   const HourAngle event =
       EventHourAngle(SunRightAscension(noon), delta, kSunAltitudeSine, latitude_rad, longitude_rad, noon);
-  if (!event.crosses)
-    return std::fabs(delta - latitude_rad) > kAlwaysDarkRad ? "always dark today" : "never dark today";
-  // Darkness lies 12 deg of hour angle beyond sunset and before sunrise at
-  // the equator, scaled by the cosine of the latitude.
+  if (!event.crosses) {
+    // Far enough from the Sun's declination the night is dark all day.
+    const bool always_dark = std::fabs(delta - latitude_rad) > kAlwaysDarkRad;
+    return {always_dark ? Crossing::AlwaysBelow : Crossing::AlwaysAbove, 0, 0};
+  }
   const long double offset = kDarknessOffsetRad * std::sin(kPi / 2 - latitude_rad);
   const long double end = (event.transit - event.h0 - offset) / kTwoPi;
   const long double begin = (event.transit + event.h0 + offset) / kTwoPi;
-  return "ends " + ClockText(noon + end, zone_hours) + "  begins " + ClockText(noon + begin, zone_hours);
+  return {Crossing::RisesAndSets, noon + end, noon + begin};
 }

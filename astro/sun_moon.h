@@ -6,9 +6,9 @@
 #pragma once
 #include <cstdint>
 
-// Longitudes and right ascensions are reduced into [0, 2 pi) by this value.
-constexpr long double kTwoPi = 6.283185307179586L;
+#include "core/constants.h"
 
+// Longitudes and right ascensions are reduced into [0, 2 pi) (kTwoPi).
 long double ReduceTwoPi(long double radians);
 
 long double SunRightAscension(long double jd);  // radians, [0, 2 pi)

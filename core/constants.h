@@ -4,10 +4,12 @@
 #include <cstdint>
 
 constexpr long double kPi = 3.141592653589793238462643383279502884L;
+constexpr long double kTwoPi = 2 * kPi;
 
 // Code page 437 characters.
 constexpr uint8_t kFullBlock = 219;
 constexpr uint8_t kLightShade = 176;
+constexpr char kDoubleLine = static_cast<char>(205);  // a double horizontal line
 
 // The program's files in the current directory.
 constexpr const char* kSettingsFileName = "MERIDAN.CFG";

@@ -31,7 +31,7 @@ long double DbfMagnitude(std::string_view field) {
   long double value = 0;
   if (!ParseReal(field, value)) return NoMagnitude;
   if (value >= 99 || value <= -99) return NoMagnitude;
-  if (value < 0 && value >= -5) return NoMagnitude;
+  if (value < 0 && value >= kFainterThanBelow) return NoMagnitude;
   return value;
 }
 

@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
-constexpr long double NoMagnitude = 99.0L;
+#include "core/magnitude_code.h"
+
 constexpr size_t kObserverChars = 10;
 
 struct ObsRecord {

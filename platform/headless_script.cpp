@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "platform/cp437.h"
+#include "platform/key_codes.h"
 
 namespace platform::headless {
 namespace {
@@ -13,19 +14,43 @@ struct NamedKey {
   Key key;
 };
 
+constexpr Key Extended(uint8_t scan) { return {0, scan}; }
+constexpr Key Ordinary(uint8_t ch) { return {ch, 0}; }
+
 constexpr NamedKey kKeyNames[] = {
-    {"F1", {0, 59}},        {"F2", {0, 60}},         {"F3", {0, 61}},
-    {"F4", {0, 62}},        {"F5", {0, 63}},         {"F6", {0, 64}},
-    {"F7", {0, 65}},        {"F8", {0, 66}},         {"F9", {0, 67}},
-    {"F10", {0, 68}},       {"CTRL-F1", {0, 94}},    {"CTRL-F2", {0, 95}},
-    {"CTRL-F3", {0, 96}},
-    {"ALT-X", {0, 45}},     {"ESC", {27, 0}},        {"ENTER", {13, 0}},
-    {"BACKSPACE", {8, 0}},  {"UP", {0, 72}},         {"DOWN", {0, 80}},
-    {"LEFT", {0, 75}},      {"RIGHT", {0, 77}},      {"CTRL-LEFT", {0, 115}},
-    {"CTRL-RIGHT", {0, 116}}, {"HOME", {0, 71}},     {"END", {0, 79}},
-    {"PGUP", {0, 73}},      {"PGDN", {0, 81}},       {"INS", {0, 82}},
-    {"DEL", {0, 83}},       {"CTRL-A", {1, 0}},      {"CTRL-D", {4, 0}},
-    {"CTRL-F", {6, 0}},     {"CTRL-S", {19, 0}},
+    {"F1", Extended(KeyCode::F1)},
+    {"F2", Extended(KeyCode::F2)},
+    {"F3", Extended(KeyCode::F3)},
+    {"F4", Extended(KeyCode::F4)},
+    {"F5", Extended(KeyCode::F5)},
+    {"F6", Extended(KeyCode::F6)},
+    {"F7", Extended(KeyCode::F7)},
+    {"F8", Extended(KeyCode::F8)},
+    {"F9", Extended(KeyCode::F9)},
+    {"F10", Extended(KeyCode::F10)},
+    {"CTRL-F1", Extended(KeyCode::CtrlF1)},
+    {"CTRL-F2", Extended(KeyCode::CtrlF2)},
+    {"CTRL-F3", Extended(KeyCode::CtrlF3)},
+    {"ALT-X", Extended(KeyCode::AltX)},
+    {"ESC", Ordinary(CharCode::Esc)},
+    {"ENTER", Ordinary(CharCode::Enter)},
+    {"BACKSPACE", Ordinary(CharCode::Backspace)},
+    {"UP", Extended(KeyCode::Up)},
+    {"DOWN", Extended(KeyCode::Down)},
+    {"LEFT", Extended(KeyCode::Left)},
+    {"RIGHT", Extended(KeyCode::Right)},
+    {"CTRL-LEFT", Extended(KeyCode::CtrlLeft)},
+    {"CTRL-RIGHT", Extended(KeyCode::CtrlRight)},
+    {"HOME", Extended(KeyCode::Home)},
+    {"END", Extended(KeyCode::End)},
+    {"PGUP", Extended(KeyCode::PageUp)},
+    {"PGDN", Extended(KeyCode::PageDown)},
+    {"INS", Extended(KeyCode::Ins)},
+    {"DEL", Extended(KeyCode::Del)},
+    {"CTRL-A", Ordinary(CharCode::CtrlA)},
+    {"CTRL-D", Ordinary(CharCode::CtrlD)},
+    {"CTRL-F", Ordinary(CharCode::CtrlF)},
+    {"CTRL-S", Ordinary(CharCode::CtrlS)},
 };
 
 std::string_view TrimRight(std::string_view text) {

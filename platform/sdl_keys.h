@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/key_codes.h"
 #include "platform/keyboard.h"
 
 namespace platform::sdl {
@@ -29,51 +30,44 @@ struct KeyPress {
 };
 
 // Scan codes of the extended keys: plain, with Shift, with Ctrl, with Alt
-// (the standard PC keyboard codes; 0 where the PC gives none).
+// (0 where the PC gives none).
 struct ExtendedCodes {
   HostKey key;
-  uint8_t plain, shift, ctrl, alt;
+  int plain, shift, ctrl, alt;
 };
 
 constexpr ExtendedCodes kExtendedKeys[] = {
-    {HostKey::F1, 59, 84, 94, 104},
-    {HostKey::F2, 60, 85, 95, 105},
-    {HostKey::F3, 61, 86, 96, 106},
-    {HostKey::F4, 62, 87, 97, 107},
-    {HostKey::F5, 63, 88, 98, 108},
-    {HostKey::F6, 64, 89, 99, 109},
-    {HostKey::F7, 65, 90, 100, 110},
-    {HostKey::F8, 66, 91, 101, 111},
-    {HostKey::F9, 67, 92, 102, 112},
-    {HostKey::F10, 68, 93, 103, 113},
-    {HostKey::F11, 133, 135, 137, 139},
-    {HostKey::F12, 134, 136, 138, 140},
-    {HostKey::Home, 71, 71, 119, 0},
-    {HostKey::Up, 72, 72, 141, 0},
-    {HostKey::PageUp, 73, 73, 132, 0},
-    {HostKey::Left, 75, 75, 115, 0},
-    {HostKey::Right, 77, 77, 116, 0},
-    {HostKey::End, 79, 79, 117, 0},
-    {HostKey::Down, 80, 80, 145, 0},
-    {HostKey::PageDown, 81, 81, 118, 0},
-    {HostKey::Insert, 82, 82, 146, 0},
-    {HostKey::Delete, 83, 83, 147, 0},
+    {HostKey::F1, KeyCode::F1, KeyCode::ShiftF1, KeyCode::CtrlF1, KeyCode::AltF1},
+    {HostKey::F2, KeyCode::F2, KeyCode::ShiftF1 + 1, KeyCode::CtrlF1 + 1, KeyCode::AltF1 + 1},
+    {HostKey::F3, KeyCode::F3, KeyCode::ShiftF1 + 2, KeyCode::CtrlF1 + 2, KeyCode::AltF1 + 2},
+    {HostKey::F4, KeyCode::F4, KeyCode::ShiftF1 + 3, KeyCode::CtrlF1 + 3, KeyCode::AltF1 + 3},
+    {HostKey::F5, KeyCode::F5, KeyCode::ShiftF1 + 4, KeyCode::CtrlF1 + 4, KeyCode::AltF1 + 4},
+    {HostKey::F6, KeyCode::F6, KeyCode::ShiftF1 + 5, KeyCode::CtrlF1 + 5, KeyCode::AltF1 + 5},
+    {HostKey::F7, KeyCode::F7, KeyCode::ShiftF1 + 6, KeyCode::CtrlF1 + 6, KeyCode::AltF1 + 6},
+    {HostKey::F8, KeyCode::F8, KeyCode::ShiftF1 + 7, KeyCode::CtrlF1 + 7, KeyCode::AltF1 + 7},
+    {HostKey::F9, KeyCode::F9, KeyCode::ShiftF1 + 8, KeyCode::CtrlF1 + 8, KeyCode::AltF1 + 8},
+    {HostKey::F10, KeyCode::F10, KeyCode::ShiftF1 + 9, KeyCode::CtrlF1 + 9, KeyCode::AltF1 + 9},
+    {HostKey::F11, KeyCode::F11, KeyCode::ShiftF11, KeyCode::CtrlF11, KeyCode::AltF11},
+    {HostKey::F12, KeyCode::F12, KeyCode::ShiftF12, KeyCode::CtrlF12, KeyCode::AltF12},
+    {HostKey::Home, KeyCode::Home, KeyCode::Home, KeyCode::CtrlHome, 0},
+    {HostKey::Up, KeyCode::Up, KeyCode::Up, KeyCode::CtrlUp, 0},
+    {HostKey::PageUp, KeyCode::PageUp, KeyCode::PageUp, KeyCode::CtrlPageUp, 0},
+    {HostKey::Left, KeyCode::Left, KeyCode::Left, KeyCode::CtrlLeft, 0},
+    {HostKey::Right, KeyCode::Right, KeyCode::Right, KeyCode::CtrlRight, 0},
+    {HostKey::End, KeyCode::End, KeyCode::End, KeyCode::CtrlEnd, 0},
+    {HostKey::Down, KeyCode::Down, KeyCode::Down, KeyCode::CtrlDown, 0},
+    {HostKey::PageDown, KeyCode::PageDown, KeyCode::PageDown, KeyCode::CtrlPageDown, 0},
+    {HostKey::Insert, KeyCode::Ins, KeyCode::Ins, KeyCode::CtrlIns, 0},
+    {HostKey::Delete, KeyCode::Del, KeyCode::Del, KeyCode::CtrlDel, 0},
 };
 static_assert(sizeof kExtendedKeys / sizeof kExtendedKeys[0] == 22);
-
-// Scan codes of the letter keys 'a' to 'z', which Alt with a letter gives.
-constexpr uint8_t kLetterScanCodes[26] = {
-    30, 48, 46, 32, 18, 33, 34, 35, 23,  // a b c d e f g h i
-    36, 37, 38, 50, 49, 24, 25, 16, 19,  // j k l m n o p q r
-    31, 20, 22, 47, 17, 45, 21, 44,      // s t u v w x y z
-};
 
 // The PC key for a key that went down, or nothing when the key has no code
 // of its own (a plain letter or digit, whose character arrives as text).
 inline std::optional<Key> PcKeyFor(const KeyPress& press) {
   const auto ordinary = [](uint8_t ch) { return std::optional<Key>(Key{ch, 0}); };
-  const auto extended = [](uint8_t scan) {
-    return scan == 0 ? std::optional<Key>() : std::optional<Key>(Key{0, scan});
+  const auto extended = [](int scan) {
+    return scan == 0 ? std::optional<Key>() : std::optional<Key>(Key{0, static_cast<uint8_t>(scan)});
   };
   if (press.letter >= 'a' && press.letter <= 'z') {
     if (press.ctrl && press.alt) return std::nullopt;
@@ -83,10 +77,10 @@ inline std::optional<Key> PcKeyFor(const KeyPress& press) {
   }
   switch (press.key) {
     case HostKey::Other: return std::nullopt;
-    case HostKey::Escape: return ordinary(27);
-    case HostKey::Enter: return ordinary(press.ctrl ? 10 : 13);
-    case HostKey::Backspace: return ordinary(press.ctrl ? 127 : 8);
-    case HostKey::Tab: return press.shift ? extended(15) : ordinary(9);
+    case HostKey::Escape: return ordinary(CharCode::Esc);
+    case HostKey::Enter: return ordinary(press.ctrl ? CharCode::CtrlEnter : CharCode::Enter);
+    case HostKey::Backspace: return ordinary(press.ctrl ? CharCode::CtrlBackspace : CharCode::Backspace);
+    case HostKey::Tab: return press.shift ? extended(KeyCode::ShiftTab) : ordinary(CharCode::Tab);
     default: break;
   }
   for (const ExtendedCodes& codes : kExtendedKeys) {

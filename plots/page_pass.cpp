@@ -171,7 +171,7 @@ void DrawLightcurvePoints(const LightcurveView& view, bool negatives,
     const long double t = r.ObsJD - start;
     if (!(t >= 0 && t <= width)) continue;
     const long double m = r.Magnitude;
-    const bool negative = m < -5;
+    const bool negative = IsFainterThan(m);
     if (m != NoMagnitude && (!negative || negatives)) {
       const bool upper = t <= columns.half;
       const int y = RowOf(PlotMagnitude(m)) + (upper ? kUpperTop : kLowerTop);
@@ -187,7 +187,7 @@ void DrawLightcurvePoints(const LightcurveView& view, bool negatives,
 
 FoldedPoint FoldedPointOf(long double phase, long double magnitude, int32_t row_offset) {
   FoldedPoint p;
-  if (magnitude != NoMagnitude) p.flags = magnitude < -5 ? kFainterThan : kEstimate;
+  if (!HasNoMagnitude(magnitude)) p.flags = IsFainterThan(magnitude) ? kFainterThan : kEstimate;
   const int64_t row = static_cast<int64_t>(row_offset) + kUpperTop;
   p.row = static_cast<int16_t>(row < -32768 ? -32768 : row > 32767 ? 32767 : row);
   int16_t page_count = 1;

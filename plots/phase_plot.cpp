@@ -26,8 +26,6 @@ namespace {
 constexpr const char* kTag = "phaseplot";
 constexpr int16_t kMostPages = 100;
 
-static_assert(NoMagnitude == kNoMagnitude, "the store and the analyses read magnitudes alike");
-
 static struct {
   int16_t page_count = 1;  // 1, 10 or 100
   int32_t page = 1;
@@ -76,12 +74,11 @@ void DrawGrids() {
     platform::Line(x, kLowerBottom, x, kLowerTop);
   }
   platform::SetLineStyle(platform::LineStyle::User, 0x4040, platform::kNormalWidth);
-  const int64_t first_label = Trunc(state.scale_top);
   for (int i = 0; i <= state.scale_span; ++i) {
     for (int base : {kUpperTop, kLowerTop}) {
       const int y = 180 * i / state.scale_span + base;
       platform::Line(kPanelLeft, y, kPanelLeft + 570, y);
-      platform::OutTextXY(19, y, IntText(first_label + i, 2) + ".0");
+      platform::OutTextXY(19, y, MagnitudeLabel(state.scale_top, i));
     }
   }
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include "platform/key_codes.h"
 #include "platform/keyboard.h"
 #include "platform/text_file.h"
 #include "platform/text_screen.h"
@@ -16,14 +17,10 @@ constexpr int Black = 0, Blue = 1, Green = 2, Red = 4, LightGrey = 7, LightBlue 
               LightGreen = 10, LightCyan = 11, LightRed = 12, Yellow = 14, White = 15;
 }
 
-// Scan codes of the extended keys the program uses (read after a 0).
-namespace KeyCode {
-constexpr uint8_t F1 = 59, F2 = 60, F3 = 61, F4 = 62, F5 = 63, F6 = 64, F7 = 65, F8 = 66,
-                  F9 = 67, F10 = 68, CtrlF1 = 94, CtrlF2 = 95, CtrlF3 = 96, AltX = 45, Home = 71, Up = 72,
-                  PageUp = 73, Left = 75, Right = 77, End = 79, Down = 80, PageDown = 81,
-                  Ins = 82, Del = 83, CtrlLeft = 115, CtrlRight = 116;
-}
-constexpr uint8_t kEsc = 27, kEnter = 13, kBackspace = 8;
+// The key codes (platform/key_codes.h) by the names the screens use.
+namespace KeyCode = platform::KeyCode;
+constexpr uint8_t kEsc = platform::CharCode::Esc, kEnter = platform::CharCode::Enter,
+                  kBackspace = platform::CharCode::Backspace;
 
 // Waits the given tenths of a second; keys typed meanwhile stay waiting.
 void Pause(uint32_t tenths);

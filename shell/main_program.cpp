@@ -25,7 +25,6 @@ namespace {
 constexpr const char* kTemporaryFiles[] = {kTimingsFileName, kDftFileName, kPdmFileName, kScratchFileName,
                                            kSwapFileName};
 constexpr const char* kPictureName = "MERI-ECL.PCX";
-constexpr uint8_t kDoubleLine = 205;
 
 constexpr MenuItem kMainMenu[] = {
     {3, 4, "F1 ", "- About Meridan."},
@@ -69,7 +68,7 @@ void DrawMenu() {
   MenuEntries(kMainMenu);
   platform::GotoXY(1, 22);
   platform::TextColor(Colour::Black);
-  platform::Write(std::string(80, static_cast<char>(kDoubleLine)));
+  platform::Write(std::string(80, kDoubleLine));
   SettingsLine();
   if (Screens.StatusLine != nullptr) Screens.StatusLine();
   if (Screens.RereadLine != nullptr) Screens.RereadLine();
@@ -95,6 +94,9 @@ void MainMenu() {
 
   const platform::Key key = ReadFullKey();
   const uint8_t ch = AsciiUpper(key.ch);
+  // An ordinary key keeps its upper-cased character, which shares its number
+  // with a function key's scan code: so typed 'a' (65) runs F7 and 'd' (68)
+  // F10, as the menu has always answered them.
   MenuKey = ch == 0 ? key.scan : ch == '-' ? ' ' : ch;
   ShowCursor();
 }

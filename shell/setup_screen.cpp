@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "astro/calendar.h"
+#include "core/constants.h"
 #include "core/number_text.h"
 #include "platform/host.h"
 #include "platform/text_screen.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr uint8_t kDoubleLine = 205;
 constexpr char kDegreeSign = static_cast<char>(248);
 constexpr uint64_t kProgramReserveBytes = 66000;
 constexpr int kChangeRow = 16, kQuestionRow = 18;
@@ -54,7 +54,7 @@ bool XmsUsable() { return CpuType() >= 6 && XmsPresent(); }
 
 void DrawDetection() {
   platform::GotoXY(1, 22);
-  Label(std::string(80, static_cast<char>(kDoubleLine)));
+  Label(std::string(80, kDoubleLine));
   platform::GotoXY(20, 22);
   Label("  Hardware & operating system detection  ");
 

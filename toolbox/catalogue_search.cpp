@@ -135,10 +135,7 @@ void ShowNsv(std::string_view line) {
 }
 
 void SearchScreen() {
-  platform::ClrScr();
-  platform::GotoXY(1, 1);
-  platform::TextColor(Colour::Yellow);
-  platform::WriteLn(Toolbox.Title + "  Search the electronic GCVS or NSV catalogues.");
+  UtilityHeader("  Search the electronic GCVS or NSV catalogues.");
   FileIntroduction();
   platform::WriteLn("Most electronic versions of the GCVS/NSV are named GCVS.DAT/NSV.DAT or");
   platform::WriteLn("similar.  You may use DOS wildcards in the file name.");

@@ -20,7 +20,7 @@ constexpr int kStarCost = 2, kLabelCost = 7, kOffChartCost = 2;
 // The arcsecond bar gives way to the arcminute bar where that one fits.
 constexpr long double kShortestBar = static_cast<long double>(kScaleBarLongest) / 60;
 
-bool WholeNumber(std::string_view word, int64_t lowest, int64_t highest, int64_t& value) {
+bool WholeNumberInRange(std::string_view word, int64_t lowest, int64_t highest, int64_t& value) {
   return ParseInteger(word, value) && value >= lowest && value <= highest;
 }
 
@@ -37,10 +37,10 @@ std::string_view NextWord(std::string_view& rest) {
 bool ReadStar(std::string_view line, ChartStar& star) {
   int64_t x, y, m, flag;
   std::string_view rest = line;
-  if (!WholeNumber(NextWord(rest), INT32_MIN, INT32_MAX, x)) return false;
-  if (!WholeNumber(NextWord(rest), INT32_MIN, INT32_MAX, y)) return false;
-  if (!WholeNumber(NextWord(rest), INT16_MIN, INT16_MAX, m)) return false;
-  if (!WholeNumber(NextWord(rest), INT16_MIN, INT16_MAX, flag)) return false;
+  if (!WholeNumberInRange(NextWord(rest), INT32_MIN, INT32_MAX, x)) return false;
+  if (!WholeNumberInRange(NextWord(rest), INT32_MIN, INT32_MAX, y)) return false;
+  if (!WholeNumberInRange(NextWord(rest), INT16_MIN, INT16_MAX, m)) return false;
+  if (!WholeNumberInRange(NextWord(rest), INT16_MIN, INT16_MAX, flag)) return false;
   star = {static_cast<int32_t>(x), static_cast<int32_t>(y), static_cast<int16_t>(m), static_cast<int16_t>(flag),
           std::string(rest)};
   return true;

@@ -146,10 +146,7 @@ bool ReadChartFile(const std::string& name, Chart& chart) {
 }
 
 void ChartScreen() {
-  platform::ClrScr();
-  platform::GotoXY(1, 1);
-  platform::TextColor(Colour::Yellow);
-  platform::Write(Toolbox.Title + "  VSNET CCD chart display");
+  UtilityHeader("  VSNET CCD chart display");
   FileIntroduction();
   platform::GotoXY(1, 4);
   platform::Write("You may use DOS wildcards in file names.");

@@ -2,10 +2,10 @@
 #include "toolbox/precession_dialog.h"
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "astro/calendar.h"
-#include "astro/precession.h"
 #include "core/number_text.h"
 #include "platform/text_screen.h"
 #include "shell/console.h"
@@ -15,6 +15,24 @@ namespace {
 
 constexpr char kDegree = static_cast<char>(248);
 constexpr const char* kName = "  Precession of RA & Dec from one epoch to another.";
+
+// A non-negative amount of units (hours or degrees) as whole units, minutes
+// and seconds, rounded to hundredths of a second first so that the seconds
+// never show as 60.00.
+struct Sexagesimal {
+  int64_t units;
+  int64_t minutes;
+  long double seconds;
+};
+
+Sexagesimal Split(long double amount) {
+  // At most 24 hours or 90 degrees arrive here; anything else that is not a
+  // sensible number is shown as zero rather than overflowing.
+  if (!(amount >= 0 && amount < 1e9L)) return {0, 0, 0};
+  const int64_t centiseconds = static_cast<int64_t>(std::round(amount * 360000.0L));
+  return {centiseconds / 360000, centiseconds / 6000 % 60,
+          static_cast<long double>(centiseconds % 6000) / 100.0L};
+}
 
 // A value asked until lowest <= value < beyond (or <= beyond when closed);
 // a rejected entry is asked again on the next line.
@@ -33,6 +51,21 @@ char AskSign() {
 }
 
 }  // namespace
+
+std::string PrecessedPositionText(const EquatorialPosition& position) {
+  Sexagesimal ra = Split(RadToDeg(position.ra_rad) / 15.0L);
+  if (ra.units >= 24) ra.units -= 24;  // 23h59m59.995s and above read as 0h
+  const long double dec_value = RadToDeg(position.dec_rad);
+  const Sexagesimal dec = Split(std::fabs(dec_value));
+
+  std::string text = TwoDigitText(static_cast<int>(ra.units)) + "h" + TwoDigitText(static_cast<int>(ra.minutes)) +
+                     "m" + SecondsText(ra.seconds) + "s ";
+  text += dec_value < 0 ? '-' : '+';
+  text += TwoDigitText(static_cast<int>(dec.units));
+  text += kDegree;
+  text += TwoDigitText(static_cast<int>(dec.minutes)) + "'" + SecondsText(dec.seconds) + "\"";
+  return text;
+}
 
 void PrecessionDialog() {
   UtilityHeader(kName);
@@ -67,8 +100,8 @@ void PrecessionDialog() {
   platform::GotoXY(5, 10);
   platform::Write("Coordinates for final epoch " + RealText(final_epoch, 6, 2));
   platform::GotoXY(15, 11);
-  platform::Write(PrecessCoordinates(initial, final_epoch, ra_h, ra_m, ra_s, ra_motion, dec_d, dec_m, dec_s,
-                                     dec_motion));
+  platform::Write(PrecessedPositionText(
+      PrecessCoordinates(initial, final_epoch, ra_h, ra_m, ra_s, ra_motion, dec_d, dec_m, dec_s, dec_motion)));
   const long double years = final_epoch - initial;
   platform::GotoXY(1, 13);
   platform::Write("Total proper motion :  RA " + RealText(years * ra_motion, 5, 3) + " seconds,  Dec " +

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "astro/calendar.h"
-#include "astro/rise_set.h"
 #include "astro/sun_moon.h"
 #include "core/number_text.h"
 #include "platform/text_screen.h"
@@ -21,7 +20,49 @@ void WriteIn(int colour, const std::string& text) {
   platform::Write(text);
 }
 
+// The date text of an event JD from its first blank on: "Mon DD hh:mm".
+// Cutting at the blank keeps the fields in place for any year length.
+std::string AfterYear(long double event_jd, long double zone_hours) {
+  const std::string text = JDToText(event_jd, zone_hours);
+  const size_t blank = text.find(' ');
+  return blank == std::string::npos ? text : text.substr(blank + 1);
+}
+
+// "Mon DD ~hh:mm" of an event.
+std::string MoonEventText(long double event_jd, long double zone_hours) {
+  std::string text = AfterYear(event_jd, zone_hours);
+  if (text.size() >= 7) text.insert(7, 1, '~');
+  return text;
+}
+
+// "hh:mm" of an event.
+std::string ClockText(long double event_jd, long double zone_hours) {
+  const std::string text = AfterYear(event_jd, zone_hours);
+  return text.size() > 7 ? text.substr(7) : text;
+}
+
+std::string NotCrossingText(const std::string& body, const DayEvents& events) {
+  return body + (events.crossing == Crossing::AlwaysAbove ? " always visible today" : " never visible today");
+}
+
 }  // namespace
+
+std::string SunEventsText(const DayEvents& events, long double zone_hours) {
+  if (events.crossing != Crossing::RisesAndSets) return NotCrossingText("Sun", events);
+  return "rise " + ClockText(events.first_jd, zone_hours) + "  set " + ClockText(events.second_jd, zone_hours);
+}
+
+std::string MoonEventsText(const DayEvents& events, long double zone_hours) {
+  if (events.crossing != Crossing::RisesAndSets) return NotCrossingText("Moon", events);
+  return "rise " + MoonEventText(events.first_jd, zone_hours) + "  set " +
+         MoonEventText(events.second_jd, zone_hours);
+}
+
+std::string DarknessText(const DayEvents& events, long double zone_hours) {
+  if (events.crossing == Crossing::AlwaysBelow) return "always dark today";
+  if (events.crossing == Crossing::AlwaysAbove) return "never dark today";
+  return "ends " + ClockText(events.first_jd, zone_hours) + "  begins " + ClockText(events.second_jd, zone_hours);
+}
 
 std::string PositionText(long double ra_hours, long double dec_degrees) {
   std::string text = TwoDigitText(Trunc(ra_hours)) + "h" + TwoDigitText(Trunc(60.0L * Frac(ra_hours))) + "m";
@@ -53,12 +94,12 @@ void DrawSunMoonPanel(long double jd_now, const ConfigRecord& config) {
   WriteIn(Colour::Yellow, PositionText(sun_ra, sun_dec));
   WriteIn(Colour::Blue, std::string(" (") + ZodiacName(sun_ra) + ")");
   platform::GotoXY(39, 21);
-  WriteIn(Colour::Yellow, SunRiseSetText(lat, lon, zone, jd_now));
+  WriteIn(Colour::Yellow, SunEventsText(SunRiseSet(lat, lon, jd_now), zone));
   platform::GotoXY(65, 21);
   WriteIn(6, SiteText(lat, lon));
 
   platform::GotoXY(3, 22);
-  WriteIn(Colour::Blue, "Today's astronomical darkness " + DarknessText(lat, lon, zone, jd_now));
+  WriteIn(Colour::Blue, "Today's astronomical darkness " + DarknessText(Darkness(lat, lon, jd_now), zone));
 
   platform::GotoXY(1, 23);
   WriteIn(Colour::Black, std::string(80, kSingleLine));
@@ -76,7 +117,7 @@ void DrawSunMoonPanel(long double jd_now, const ConfigRecord& config) {
   platform::GotoXY(3, 25);
   platform::TextColor(Colour::Blue);
   platform::ClrEol();
-  platform::Write(MoonRiseSetText(lat, lon, zone, jd_now));
+  platform::Write(MoonEventsText(MoonRiseSet(lat, lon, jd_now), zone));
   platform::GotoXY(42, 25);
-  platform::Write(MoonRiseSetText(lat, lon, zone, jd_now + 1));
+  platform::Write(MoonEventsText(MoonRiseSet(lat, lon, jd_now + 1), zone));
 }

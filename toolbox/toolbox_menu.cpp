@@ -3,6 +3,7 @@
 #include "toolbox/toolbox.h"
 
 #include "core/ascii.h"
+#include "core/constants.h"
 #include "output/capture.h"
 #include "output/pcx_viewer.h"
 #include "platform/clock.h"
@@ -25,7 +26,6 @@ ConfigRecord ToolboxConfig = {};
 
 namespace {
 
-constexpr char kDoubleLine = static_cast<char>(205);
 
 constexpr MenuItem kToolboxMenu[] = {
     {3, 4, "F1 ", "- Time conversions."},
@@ -77,10 +77,7 @@ void WaitForKey() {
 }
 
 void PcxScreen() {
-  platform::ClrScr();
-  platform::GotoXY(1, 1);
-  platform::TextColor(Colour::Yellow);
-  platform::Write(Toolbox.Title + "  PCX image viewer");
+  UtilityHeader("  PCX image viewer");
   FileIntroduction();
   platform::GotoXY(1, 4);
   platform::Write("You may use DOS wildcards in file names.");

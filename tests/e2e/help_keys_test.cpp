@@ -181,7 +181,12 @@ std::vector<ScreenProbe> Probes() {
       {"lightcurve", [] { return Built(Screens.Lightcurve); }, lightcurve,
        {{"PgDn"}, {"PgUp", "PGDN\n"}, {"Home", "PGDN\n"}, {"End"}, {"Ins"}, {"Del"}, {"F7"}, {"F8"},
         {"F1"}, {"Ctrl-F1"}, {"Left", "RIGHT\n"}, {"Right"}, {"Ctrl-Left", "RIGHT\nRIGHT\n"}, {"Ctrl-Right"},
-        {"Up", "RIGHT\nRIGHT\n"}, {"Down"}, {"F2", kPicks, "F3\n"}, {"F3", kThreePicks}, {"Ctrl-F3"},
+        {"Up", "RIGHT
+RIGHT
+"}, {"Down"}, {"F2", kPicks, "F3
+"}, {"F6", {}, "F3
+"}, {"F3", kThreePicks},
+        {"Ctrl-F3"},
         {"F4", kThreePicks + "F3\n"}, {"F9", {}, {}, CanPrint}, {"F10", {}, {}, CanSave}, {"Esc"}}},
       {"phase plot", [] { return Built(Screens.PhasePlot); }, Read("PEAK.TXT", "2451095", "2451110") +
                                                                   "F4\nLINE 2451101\nLINE 2\n",
@@ -317,7 +322,7 @@ TEST_P(HelpKeys, EveryKeyNamedDoesSomethingOnItsScreen) {
   for (const ScreenProbe& p : probes)
     if (p.screen == GetParam()) probe = &p;
   ASSERT_NE(probe, nullptr);
-  if (!probe->built()) GTEST_SKIP() << "the " << probe->screen << " is not built yet";
+  ASSERT_TRUE(probe->built()) << "the " << probe->screen << " is not in the program's screen table";
   const std::vector<KeyBlock> blocks = KeyBlocks();
   const KeyBlock* block = BlockOf(blocks, probe->screen);
   ASSERT_NE(block, nullptr);

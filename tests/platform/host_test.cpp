@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using platform::kNoMemoryLimit;
@@ -38,9 +40,14 @@ TEST(MemoryHeadroom, TheTightestBoundWins) {
 }
 
 TEST(MemoryHeadroom, TheProcessSeesItsOwnUse) {
-  const MemoryFigures figures = platform::CurrentMemoryFigures();
-  EXPECT_GT(figures.address_used, 0u);
-  EXPECT_GT(figures.data_used, 0u);
+  // 64 MiB taken and touched show in the figures the headroom is made of.
+  const MemoryFigures before = platform::CurrentMemoryFigures();
+  constexpr size_t kBlock = 64u << 20;
+  std::vector<unsigned char> block(kBlock, 1);
+  const MemoryFigures during = platform::CurrentMemoryFigures();
+  EXPECT_GE(during.address_used, before.address_used + kBlock / 2) << "VmSize before " << before.address_used;
+  EXPECT_GE(during.data_used, before.data_used + kBlock / 2) << "VmData before " << before.data_used;
+  EXPECT_EQ(block[kBlock - 1], 1);
 }
 
 }  // namespace

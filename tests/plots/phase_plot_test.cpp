@@ -211,3 +211,23 @@ TEST(PhasePlot, PeriodOfZeroIsAskedAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// User-selected limits of 10.5 and 11.5 (AutoMagLimits N): the labels name
+// their own grid lines, as on the lightcurve.
+TEST(PhasePlot, MagnitudeLabelsUnderUserLimits) {
+  plots_test::DefaultSettings();
+  ProgramConfig.AutoMagLimits = 'N';
+  plots_test::LoadStore({{2450002, 10.5L}, {2450004, 11.5L}, {2450005, 10.63L}}, 2449970, 2450010, "DEL CEP");
+  const std::string dir = plots_test::RunInDir("LINE 2450000\nLINE 8\nSHOT page\nESC\n", PhasePlotScreen);
+  const runner::PaletteImage page = plots_test::Shot(dir, "page");
+  ASSERT_EQ(page.width, 640);
+  std::string why;
+  for (int base : {15, 220}) {
+    EXPECT_TRUE(HasText(page, 19, base, "10.5", 7, Anchor::Centre, &why)) << why;
+    EXPECT_TRUE(HasText(page, 19, base + 180, "11.5", 7, Anchor::Centre, &why)) << why;
+  }
+}
+
+}  // namespace

@@ -50,7 +50,7 @@ constexpr Placed kCommonTexts[] = {
 };
 constexpr Placed kLightcurveTexts[] = {
     {1, 439, " INS/ DEL = magnify"}, {190, 439, " F1 = identify obs"}, {190, 449, "^F1 = ignore obs"},
-    {190, 469, "move identifier"},   {360, 439, "  Analysis"},         {360, 449, "F2 = pick obs"},
+    {190, 469, "move identifier"},   {360, 439, "F2 = pick obs"},      {360, 449, "F6 = pick page"},
     {360, 459, "F3 = find max/min"}, {360, 469, "F4 = add to O-C"},    {520, 439, " F7 = UT labels"},
     {520, 449, " F8 = negatives"},
 };

@@ -5,10 +5,12 @@
 
 #include <cmath>
 
+#include "astro/calendar.h"
 #include "astro/precession.h"
 #include "tests/toolbox/toolbox_run.h"
 #include "toolbox/cepheid.h"
 #include "toolbox/eclipse.h"
+#include "toolbox/precession_dialog.h"
 
 namespace {
 
@@ -187,8 +189,8 @@ TEST(Precession, EntriesAskedAgainAndTheResult) {
   EXPECT_EQ(Row(run, "r", 5), "    Coordinates for initial epoch 2000.00");
   EXPECT_EQ(Row(run, "r", 6), "              23h00m00.00s  -16\xF8" "42'58.02\"");
   EXPECT_EQ(Row(run, "r", 10), "    Coordinates for final epoch 2028.87");
-  EXPECT_EQ(Row(run, "r", 11), "              " + PrecessCoordinates(2000.0L, 2028.8666L, 23.9L, 0, 0, 0.03425L, -16,
-                                                                     -42, -58.02L, 0));
+  EXPECT_EQ(Row(run, "r", 11), "              " + PrecessedPositionText(PrecessCoordinates(
+                                                      2000.0L, 2028.8666L, 23.9L, 0, 0, 0.03425L, -16, -42, -58.02L, 0)));
   EXPECT_EQ(Row(run, "r", 13), "Total proper motion :  RA 0.989 seconds,  Dec 0.000 arcseconds.");
   EXPECT_EQ(Row(run, "r", 18), "              Press ENTER to return to menu...");
 }
@@ -198,7 +200,30 @@ TEST(Precession, ThePoleHasNoMinutes) {
                                              "LINE 0\nLINE 0\nLINE 1950\nLINE 2000\n"));
   EXPECT_EQ(Row(run, "r", 6), "              02h44m11.99s  +90\xF8" "00'00.00\"");
   EXPECT_EQ(Row(run, "r", 11),
-            "              " + PrecessCoordinates(1950, 2000, 2, 44, 11.986L, 0, 90, 0, 0, 0));
+            "              " + PrecessedPositionText(PrecessCoordinates(1950, 2000, 2, 44, 11.986L, 0, 90, 0, 0, 0)));
+}
+
+TEST(Precession, PositionTexts) {
+  const auto at = [](long double ra_h, long double ra_m, long double ra_s, long double dec_d, long double dec_m,
+                     long double dec_s) {
+    return PrecessedPositionText(
+        {DegToRad(15 * (ra_h + ra_m / 60 + ra_s / 3600)), DegToRad(dec_d + dec_m / 60 + dec_s / 3600)});
+  };
+  const struct {
+    const char* what;
+    std::string got;
+    const char* want;
+  } cases[] = {
+      {"theta Per", at(2, 46, 11.3412L, 49, 20, 54.5512L), "02h46m11.34s +49\xF8" "20'54.55\""},
+      {"southern", at(6, 42, 54.86L, -16, -39, -46.65L), "06h42m54.86s -16\xF8" "39'46.65\""},
+      {"just south of the equator", at(12, 0, 0, 0, -30, 0), "12h00m00.00s -00\xF8" "30'00.00\""},
+      // A hair below a whole minute is written as the next minute, not as "60.00" seconds.
+      {"seconds round up into the minute", at(5, 59, 59.999L, 10, 29, 59.999L), "06h00m00.00s +10\xF8" "30'00.00\""},
+      {"right ascension rounds up to 24h", at(23, 59, 59.999L, 0, 0, 1), "00h00m00.00s +00\xF8" "00'01.00\""},
+      {"near the pole", at(3, 48, 6.23L, 89, 27, 16.77L), "03h48m06.23s +89\xF8" "27'16.77\""},
+      {"not a number", PrecessedPositionText({NAN, NAN}), "00h00m00.00s +00\xF8" "00'00.00\""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
 }
 
 }  // namespace

@@ -185,16 +185,40 @@ TEST(SunMoonPanel, ShowsTheLibraryValuesFrom1990To2034) {
     const long double lat = site.Latitude, lon = site.Longitude, zone = site.TimeZone;
     EXPECT_EQ(sun.substr(16, 14), Expected(SunRightAscension(jd), SunDeclination(jd))) << label;
     EXPECT_EQ(sun.substr(30, 6), std::string(" (") + ZodiacName(RadToDeg(SunRightAscension(jd)) / 15) + ")") << label;
-    const std::string sun_events = SunRiseSetText(lat, lon, zone, jd);
+    const std::string sun_events = SunEventsText(SunRiseSet(lat, lon, jd), zone);
     EXPECT_EQ(sun.substr(38, sun_events.size()), sun_events) << label;
-    EXPECT_EQ(ScreenRow(22), "  Today's astronomical darkness " + DarknessText(lat, lon, zone, jd)) << label;
+    EXPECT_EQ(ScreenRow(22), "  Today's astronomical darkness " + DarknessText(Darkness(lat, lon, jd), zone)) << label;
     EXPECT_EQ(moon.substr(18, 14), Expected(MoonRightAscension(jd), MoonDeclination(jd))) << label;
     char phase[48];
     std::snprintf(phase, sizeof phase, "  Phase ~%2d%%   Age ~%3.1Lf days", MoonIlluminatedPercent(jd), MoonAge(jd));
     EXPECT_EQ(moon.substr(32), phase) << label;
-    const std::string today = MoonRiseSetText(lat, lon, zone, jd);
+    const std::string today = MoonEventsText(MoonRiseSet(lat, lon, jd), zone);
     EXPECT_EQ(moon_events.substr(2, today.size()), today) << label;
-    EXPECT_EQ(moon_events.substr(41), MoonRiseSetText(lat, lon, zone, jd + 1)) << label;
+    EXPECT_EQ(moon_events.substr(41), MoonEventsText(MoonRiseSet(lat, lon, jd + 1), zone)) << label;
+  }
+}
+
+TEST(SunMoonPanel, EventTexts) {
+  // The default site's day as the panel writes it, and the days without a
+  // crossing.
+  const ConfigRecord site;
+  const long double lat = site.Latitude, lon = site.Longitude, zone = site.TimeZone;
+  EXPECT_EQ(SunEventsText(SunRiseSet(lat, lon, 2451545.0L), zone), "rise 05:13  set 19:25");
+  EXPECT_EQ(MoonEventsText(MoonRiseSet(lat, lon, 2451545.0L), zone), "rise Jan 01 ~01:10  set Jan 01 ~14:39");
+  EXPECT_EQ(DarknessText(Darkness(lat, lon, 2451725.0L), zone), "ends 06:52  begins 17:46");
+  EXPECT_EQ(MoonEventsText(MoonRiseSet(lat, lon, 2451725.0L), zone), "rise Jun 29 ~04:16  set Jun 29 ~14:57");
+  const struct {
+    Crossing crossing;
+    const char *sun, *moon, *darkness;
+  } cases[] = {
+      {Crossing::AlwaysAbove, "Sun always visible today", "Moon always visible today", "never dark today"},
+      {Crossing::AlwaysBelow, "Sun never visible today", "Moon never visible today", "always dark today"},
+  };
+  for (const auto& c : cases) {
+    const DayEvents events = {c.crossing, 0, 0};
+    EXPECT_EQ(SunEventsText(events, zone), c.sun);
+    EXPECT_EQ(MoonEventsText(events, zone), c.moon);
+    EXPECT_EQ(DarknessText(events, zone), c.darkness);
   }
 }
 
