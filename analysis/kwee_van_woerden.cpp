@@ -49,14 +49,16 @@ struct EvenGrid {
     const long double span = std::min(t - start, end - t);
     return span < 0 ? 0 : static_cast<int>(std::floor(span / step + 1e-9L));
   }
-  // S about grid point i, where every reflected time is a grid point.
-  long double SAtPoint(int i, int pairs) const {
+  // S per pair about grid point i, where every reflected time is a grid
+  // point, over every `stride`-th pair.
+  long double MeanSAtPoint(int i, int pairs, int stride) const {
     long double sum = 0;
-    for (int j = 1; j <= pairs; ++j) {
+    int used = 0;
+    for (int j = 1; j <= pairs; j += stride, ++used) {
       const long double d = mag[static_cast<size_t>(i - j)] - mag[static_cast<size_t>(i + j)];
       sum += d * d;
     }
-    return sum;
+    return sum / used;
   }
   long double S(long double t, int pairs) const {
     long double sum = 0;
@@ -137,16 +139,19 @@ bool TimeByKweeVanWoerden(const PickSlot* slots, int count, long double origin, 
   const std::string no_extremum = "No max/min: the picked obs are not symmetric about one";
 
   // The best grid point among those with enough pairs on both sides; the
-  // best at either end of them means no extremum inside.
+  // best at either end of them means no extremum inside. Many points (a
+  // whole page picked) are searched on every k-th point and pair, so the
+  // search stays near a million differences; the refinement below is exact.
   const long double h = g.step / 2;
+  const int point_stride = std::max(1, n / 2048), pair_stride = std::max(1, n / 1024);
   int best = -1, first_ok = -1, last_ok = -1;
   long double best_mean = 0;
-  for (int i = 0; i < n; ++i) {
+  for (int i = 0; i < n; i += point_stride) {
     const int pairs = std::min(i, n - 1 - i);
     if (pairs < least_pairs) continue;
     if (first_ok < 0) first_ok = i;
     last_ok = i;
-    const long double mean = g.SAtPoint(i, pairs) / pairs;
+    const long double mean = g.MeanSAtPoint(i, pairs, pair_stride);
     if (best < 0 || mean < best_mean) best = i, best_mean = mean;
   }
   if (best < 0 || best == first_ok || best == last_ok) {

@@ -181,11 +181,7 @@ std::vector<ScreenProbe> Probes() {
       {"lightcurve", [] { return Built(Screens.Lightcurve); }, lightcurve,
        {{"PgDn"}, {"PgUp", "PGDN\n"}, {"Home", "PGDN\n"}, {"End"}, {"Ins"}, {"Del"}, {"F7"}, {"F8"},
         {"F1"}, {"Ctrl-F1"}, {"Left", "RIGHT\n"}, {"Right"}, {"Ctrl-Left", "RIGHT\nRIGHT\n"}, {"Ctrl-Right"},
-        {"Up", "RIGHT
-RIGHT
-"}, {"Down"}, {"F2", kPicks, "F3
-"}, {"F6", {}, "F3
-"}, {"F3", kThreePicks},
+        {"Up", "RIGHT\nRIGHT\n"}, {"Down"}, {"F2", kPicks, "F3\n"}, {"F6", {}, "F3\n"}, {"F3", kThreePicks},
         {"Ctrl-F3"},
         {"F4", kThreePicks + "F3\n"}, {"F9", {}, {}, CanPrint}, {"F10", {}, {}, CanSave}, {"Esc"}}},
       {"phase plot", [] { return Built(Screens.PhasePlot); }, Read("PEAK.TXT", "2451095", "2451110") +
