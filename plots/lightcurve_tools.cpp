@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/kwee_van_woerden.h"
 #include "core/constants.h"
 #include "core/number_text.h"
 #include "platform/binary_file.h"
@@ -206,7 +207,9 @@ void DrawResult(const LightcurveView& view, const ExtremumTiming& fit) {
   PanelLine(x_early, bar - 5, x_early, bar + 5);
   PanelLine(x_late, bar - 5, x_late, bar + 5);
   PanelLine(x, line_top, x, line_bottom);
-  const std::string lines[] = {fit.Kind == 'M' ? "Max" : "Min", RealText(fit.Time, 12, 5),
+  const std::string kind = std::string(fit.Kind == 'M' ? "Max" : "Min") +
+                           (fit.Method == TimingMethod::KweeVanWoerden ? " (KvW)" : "");
+  const std::string lines[] = {kind, RealText(fit.Time, 12, 5),
                                fit.ErrorKnown ? "\xF1" + RealText(fit.Error, 6, 5) : "\xF1 ? (3 obs)"};
   size_t widest = 0;
   for (const std::string& line : lines) widest = std::max(widest, line.size());
@@ -216,7 +219,8 @@ void DrawResult(const LightcurveView& view, const ExtremumTiming& fit) {
   for (int i = 0; i < 3; ++i) platform::OutTextXY(column, anchor + 10 * i, lines[i]);
 }
 
-void FindExtremum(const LightcurveView& view) {
+// F3 fits the parabola, CTRL-F3 the Kwee-van Woerden reflection.
+void FindExtremum(const LightcurveView& view, TimingMethod method) {
   platform::ClearDevice();
   state.have_fit = false;  // a failed fit leaves nothing for F4 to write
   const int count = static_cast<int>(state.picks.size());
@@ -227,7 +231,10 @@ void FindExtremum(const LightcurveView& view) {
     origin = Trunc(state.picks[0].time - 1);
     for (int i = 0; i < count; ++i) state.picks[i].time -= origin;
   }
-  if (!TimeExtremum(state.picks.data(), count, origin, fit, reason)) {
+  const bool found = method == TimingMethod::KweeVanWoerden
+                         ? TimeByKweeVanWoerden(state.picks.data(), count, origin, fit, reason)
+                         : TimeExtremum(state.picks.data(), count, origin, fit, reason);
+  if (!found) {
     // The picks stay, with their times restored, so more can be added.
     for (int i = 0; i < count; ++i) state.picks[i].time += origin;
     ShowNote(reason);
@@ -340,7 +347,10 @@ void LightcurveToolKey(LightcurveView& view, uint8_t scan) {
       PickSelected();
       break;
     case F3:
-      FindExtremum(view);
+      FindExtremum(view, TimingMethod::Parabola);
+      break;
+    case CtrlF3:
+      FindExtremum(view, TimingMethod::KweeVanWoerden);
       break;
     case F4:
       AddTiming();

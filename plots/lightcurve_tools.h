@@ -27,5 +27,6 @@ const PickSlot* PickedSlots();  // slot 1 first
 // The identification of the selected observation, drawn in the page pass.
 void DrawIdentification(const LightcurveView& view, const ObsRecord& record);
 
-// The keys F1 to F4, F6, CTRL-F1 and the arrows; other scan codes do nothing.
+// The keys F1 to F4, F6, CTRL-F1, CTRL-F3 and the arrows; other scan codes
+// do nothing.
 void LightcurveToolKey(LightcurveView& view, uint8_t scan);

@@ -34,6 +34,7 @@ constexpr MenuItem kMainMenu[] = {
     {3, 8, "F5 ", "- O-C diagram."},
     {43, 8, "F6 ", "- PDM period analysis."},
     {3, 10, "F7 ", "- DFT period analysis."},
+    {43, 10, "F8 ", "- Time every maximum/minimum."},
     {3, 12, "F9 ", "- Toolbox menu."},
     {43, 12, "F10 ", "- Configure Meridan."},
     {3, 21, "ALT-X ", "- exit Meridan."},
@@ -105,7 +106,7 @@ void AnalysisRefusal() {
   ShowRefusal(1, 22, "   period analysis has overwritten observations in memory...", 30);
 }
 
-// F3, F4 and F5 need the observations as they were read.
+// F3, F4, F5 and F8 need the observations as they were read.
 void RunGuarded(void (*screen)()) {
   if (Flags.AnalysisInMemory) {
     AnalysisRefusal();
@@ -143,13 +144,14 @@ bool Dispatch() {
     case KeyCode::F5: RunGuarded(Screens.OcDiagram); break;
     case KeyCode::F6: RunIfMagnitudes(Screens.Pdm); break;
     case KeyCode::F7: RunIfMagnitudes(Screens.Dft); break;
+    case KeyCode::F8: RunGuarded(Screens.Timings); break;
     case KeyCode::F9:
       if (Screens.Toolbox != nullptr)
         Screens.Toolbox(OsDescription, TitleText.Title, TitleText.Second, kConfigFileName, kPictureName);
       break;
     case KeyCode::F10: Run(Screens.Setup); break;
     case KeyCode::AltX: return false;
-    default: break;  // F8 and every other key: the menu is drawn again
+    default: break;  // every other key: the menu is drawn again
   }
   return true;
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+#include "analysis/kwee_van_woerden.h"
 #include "core/number_text.h"
 #include "platform/graphics.h"
 #include "plots/lightcurve.h"
@@ -245,6 +246,58 @@ TEST(TimingAMinimum, ResultInTheUpperPanelWithItsErrorBar) {
   EXPECT_TRUE(HasText(fit, x, 25, "Min", 12, Anchor::Centre, &why, grid)) << why;
   EXPECT_TRUE(HasText(fit, x, 35, RealText(expected.Time, 12, 5), 12, Anchor::Centre, &why, grid)) << why;
   EXPECT_TRUE(HasText(fit, x, 45, "\xF1" + RealText(expected.Error, 6, 5), 12, Anchor::Centre, &why, grid)) << why;
+}
+
+// A symmetric eclipse of 36 estimates from JD 2450101.2, all picked: CTRL-F3
+// times it by Kwee and van Woerden, draws it like F3's result, and F4 keeps
+// it with the method after the kind mark. Picks of its falling branch only
+// give a message and nothing to keep.
+TEST(TimingAMinimum, KweeVanWoerdenByCtrlF3) {
+  plots_test::DefaultSettings();
+  std::vector<PickSlot> points;
+  for (int i = 0; i < 36; ++i) {
+    const long double t = 1.2L + 0.02L * i, u = (t - 1.537L) / 0.1L;
+    points.push_back({t, 11.8L + 0.6L * std::exp(-u * u / 2)});
+  }
+  std::vector<plots_test::Obs> table;
+  for (const PickSlot& p : points) table.push_back({2450100 + p.time, p.magnitude});
+  table.push_back({2450108, 11.0L});
+  plots_test::LoadStore(table, 2450100, 2450115);
+  std::string script;
+  for (size_t i = 0; i < points.size(); ++i) script += "F2\nRIGHT\n";
+  const std::string dir = plots_test::RunInDir(script + "CTRL-F3\nSHOT fit\nF4\nESC\n", LightcurveScreen);
+
+  ExtremumTiming expected;
+  std::string reason;
+  ASSERT_TRUE(TimeByKweeVanWoerden(points.data(), static_cast<int>(points.size()), 2450100, expected, reason))
+      << reason;
+  EXPECT_NEAR(static_cast<double>(expected.Time - 2450101.537L), 0.0, 1e-4);
+  const std::vector<std::string> lines = runner::ReadLines(dir + "/MERIDAN.$00");
+  ASSERT_EQ(lines.size(), 1u);
+  ASSERT_EQ(lines[0].size(), 23u + 2 + 23 + 2 + 1 + 5 + 1);
+  EXPECT_EQ(lines[0].substr(0, 25), ExpText(expected.Time) + "  ");
+  long double error = 0;
+  ASSERT_TRUE(ParseReal(lines[0].substr(25, 23), error)) << lines[0];
+  EXPECT_NEAR(static_cast<double>(error / expected.Error), 1.0, 1e-6);  // the picks' times differ in the last bits
+  EXPECT_EQ(lines[0].substr(48), "  m  KvW\r");
+
+  const runner::PaletteImage fit = plots_test::Shot(dir, "fit");
+  const int x = static_cast<int>(std::trunc((expected.Time - 2450100) * 570 / 5)) + 39;
+  for (int y : {55, 120, 185}) EXPECT_EQ(fit.At(x, y), 12) << y;
+  std::string why;
+  auto grid = [](int px, int py) { return px == 153 || px == 267 || (py - 15) % 60 == 0; };
+  EXPECT_TRUE(HasText(fit, x, 25, "Min (KvW)", 12, Anchor::Centre, &why, grid)) << why;
+  EXPECT_TRUE(HasText(fit, x, 35, RealText(expected.Time, 12, 5), 12, Anchor::Centre, &why, grid)) << why;
+  EXPECT_TRUE(HasText(fit, x, 45, "\xF1" + RealText(expected.Error, 6, 5), 12, Anchor::Centre, &why, grid)) << why;
+
+  plots_test::LoadStore(table, 2450100, 2450115);  // the selection back on the first estimate
+  std::string half;
+  for (int i = 0; i < 14; ++i) half += "F2\nRIGHT\n";
+  const std::string refused = plots_test::RunInDir(half + "CTRL-F3\nSHOT refused\nF4\nESC\n", LightcurveScreen);
+  EXPECT_FALSE(runner::Exists(refused + "/MERIDAN.$00"));
+  EXPECT_TRUE(HasText(plots_test::Shot(refused, "refused"), 324, 35,
+                      "No max/min: the picked obs are not symmetric about one", 12, Anchor::Centre, &why))
+      << why;
 }
 
 TEST(TimingAMaximum, UnwritableTimingsFileGivesAMessageAndTheScreenGoesOn) {
