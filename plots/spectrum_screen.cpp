@@ -15,6 +15,7 @@
 #include "platform/text_screen.h"
 #include "plots/plot_frame.h"
 #include "plots/plot_screen.h"
+#include "plots/star_file_name.h"
 #include "shell/console.h"
 
 namespace {
@@ -438,16 +439,7 @@ std::string ProbabilityText(long double p) {
 }
 
 std::string SpectrumCsvName(SpectrumKind kind, const std::string& star, bool best) {
-  const size_t first = star.find_first_not_of(' '), last = star.find_last_not_of(' ');
-  const std::string trimmed = first == std::string::npos ? std::string() : star.substr(first, last - first + 1);
-  std::string name;
-  for (const char c : trimmed) {
-    const bool kept = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
-                      c == '-' || c == '.';
-    name += kept ? c : '_';
-  }
-  if (name.empty()) name = "star";
-  return name + (kind == SpectrumKind::Pdm ? "-pdm" : "-dft") + (best ? "-best.csv" : ".csv");
+  return StarFileStem(star) + (kind == SpectrumKind::Pdm ? "-pdm" : "-dft") + (best ? "-best.csv" : ".csv");
 }
 
 void SpectrumScreen(SpectrumKind kind, const SpectrumResult& result) {

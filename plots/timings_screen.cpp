@@ -16,6 +16,7 @@
 #include "platform/text_screen.h"
 #include "plots/assumed_period.h"
 #include "plots/phase_plot.h"
+#include "plots/star_file_name.h"
 #include "shell/console.h"
 #include "shell/program_state.h"
 
@@ -272,15 +273,7 @@ std::string TimingsSummaryText(const CycleTimings& result) {
   return any ? text : text + " none";
 }
 
-std::string TimingsCsvName(const std::string& star) {
-  std::string name;
-  for (const char c : star) {
-    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
-                       c == '+' || c == '-';
-    name.push_back(plain ? c : '_');
-  }
-  return (name.empty() ? std::string("star") : name) + "-timings.csv";
-}
+std::string TimingsCsvName(const std::string& star) { return StarFileStem(star) + "-timings.csv"; }
 
 std::string TimingsCsvText(const CycleTimings& result) {
   std::string text = "cycle,time,error,n,method,o_c\r\n";
