@@ -1,7 +1,9 @@
 // The graphics screen and plot frame shared by every plot screen.
 #include "plots/plot_frame.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "astro/calendar.h"
 #include "core/constants.h"
@@ -198,6 +200,17 @@ void ShowNote(std::string_view text) {
   platform::SetTextDirection(platform::TextDirection::Horizontal);
   platform::SetTextJustify(platform::HorizJustify::Centre, platform::VertJustify::Centre);
   OverwriteText(324, 35, static_cast<int>(text.size()) + 2, text, Colour::LightRed);
+}
+
+void ShowPassingNote(std::string_view text) {
+  // The rows under the note are kept and put back, so the page is as it was.
+  constexpr int kTop = 35 - 8, kRows = 16;
+  uint8_t* const under = platform::FrameBuffer() + kTop * platform::kScreenWidth;
+  const std::vector<uint8_t> kept(under, under + kRows * platform::kScreenWidth);
+  ShowNote(text);
+  for (int tenths = 0; tenths < 10 && !KeyPressed(); ++tenths) Pause(1);
+  std::copy(kept.begin(), kept.end(), under);
+  platform::MarkFrameChanged();
 }
 
 void CaptureKey(bool print, std::string_view tag) {

@@ -72,6 +72,10 @@ void NegativesAndCaptureKey(uint8_t scan, std::string_view tag);
 // A short note in light red at the top of the upper panel (a failed save,
 // a refused tool); it stays until the screen is next cleared.
 void ShowNote(std::string_view text);
+// The same note for what an action did ("Saved 4.PCX and 4.PNG"): it stays
+// about a second, or until a key is typed (the key stays queued), and is
+// then wiped.
+void ShowPassingNote(std::string_view text);
 
 // The capture sequence for F9 (print) or F10 (save) on a screen with `tag`.
 void CaptureKey(bool print, std::string_view tag);
