@@ -8,7 +8,8 @@
 # (temporary file erased, settings saved, exit code 0); the error tone is a
 # 500 Hz square wave; the cursor blinks; a lightcurve fills the window in
 # graphics mode; a long reading shows its progress bar part-way and SIGTERM
-# during it ends the program within a second with nothing lost; losing the
+# (once, or twice 5 ms apart) during it ends the program within a second
+# with nothing lost; losing the
 # display runs the same shutdown; and without a display the program says so
 # and exits with code 1.
 #
@@ -324,6 +325,7 @@ long_reading_ended_by() {
   asked="$(date +%s%N)"
   case "$how" in
     SIGTERM) kill -TERM "$pid" ;;
+    "two SIGTERMs") kill -TERM "$pid"; sleep 0.005; kill -TERM "$pid" 2>/dev/null || true ;;
     close) ./close_window "$wid" || fail "the close request could not be sent" ;;
   esac
   while kill -0 "$pid" 2>/dev/null; do
@@ -335,10 +337,13 @@ long_reading_ended_by() {
   [ "$latency_ms" -lt 1000 ] || fail "$how during the reading: the program ended only after $latency_ms ms"
   expect_clean_end "$how during the reading"
   for name in 'MERIDAN.$01' 'MERIDAN.$$$'; do [ ! -e "$name" ] || fail "$how during the reading left $name"; done
+  ! compgen -G '*.new*' >/dev/null || fail "$how during the reading left a temporary: $(echo *.new*)"
   grep -q 'BIG\.TXT.$' <(sed -n 7p MERIDAN.CFG) || fail "$how during the reading: the last data file is not BIG.TXT: $(sed -n 7p MERIDAN.CFG)"
   echo "sdl_smoke: $how during a reading ($full of 25 bar cells full) ends in $latency_ms ms, exit code 0, BIG.TXT kept, temporary files erased"
 }
 long_reading_ended_by SIGTERM
+# A second quit request on the heels of the first never cuts the shutdown short.
+long_reading_ended_by "two SIGTERMs"
 long_reading_ended_by close
 rm -f BIG.TXT
 
