@@ -15,6 +15,7 @@
 #include "shell/config.h"
 #include "tests/plots/plot_test_support.h"
 #include "tests/support/runner.h"
+#include "tests/support/ss_cyg_peak.h"
 
 namespace {
 
@@ -321,6 +322,37 @@ TEST(Farewell, NamesTheTemporaryFilesThatCouldNotBeErased) {
   const std::string want = "MERIDAN.CFG could NOT be saved; temporary files NOT erased: MERIDAN.$00";
   EXPECT_EQ(farewell[0].substr(0, want.size() + 1), want + " ");
   EXPECT_TRUE(runner::Exists(work + "/MERIDAN.$00"));
+}
+
+// F4 on a disk that fills up: the timing that no longer fits is refused
+// whole, and the O-C diagram reads only whole timings. The run may write
+// files of up to 4 KB (a limit the shell sets, in 512-byte blocks), which
+// fills MERIDAN.$00 after about a hundred timings.
+TEST(FullDisk, AFailedTimingAppendLeavesWholeLinesForTheOcDiagram) {
+  const runner::TempDir dir;
+  std::string keys = "F2\nLINE PEAK.TXT\nDOWN\nENTER\nLINE ss cyg\nLINE J\nLINE 2451095\nLINE 2451110\nLINE N\n"
+                     "F3\nF2\nRIGHT\nF2\nRIGHT\nF2\nRIGHT\nF2\nRIGHT\nF2\nF3\n";
+  for (int i = 0; i < 130; ++i) keys += "F4\n";
+  keys += "ESC\nF5\nLINE 5\nSCREEN oc\nWAIT 25\nESC\nALT-X\n";
+  runner::WriteFile(dir.path + "/PEAK.TXT", runner::kSsCygPeak);
+  runner::WriteFile(dir.path + "/MERIDAN.CFG", runner::kDefaultSettingsFile);
+  runner::WriteFile(dir.path + "/script.txt", keys);
+  const std::string command = "cd '" + dir.path + "' && sh -c \"trap '' XFSZ; ulimit -f 8; exec timeout 60 '" MERIDAN_HEADLESS_BIN
+                              "' script.txt\" 2> stderr.txt > stdout.txt";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0) << runner::ReadFile(dir.path + "/stderr.txt");
+  size_t kept = 0;
+  for (const std::string& tone : runner::ReadLines(dir.path + "/tones.log")) kept += tone.find(" 100 ") != std::string::npos;
+  ASSERT_GT(kept, 50u) << "timings were kept until the file was full";
+  EXPECT_EQ(ErrorTones(runner::Result{0, dir.path, "", nullptr}), 130 - kept) << "every later one was refused";
+  runner::Result run;
+  run.dir = dir.path;
+  const auto oc = runner::ScreenText(run, "oc");
+  ASSERT_EQ(oc.size(), 25u);
+  EXPECT_EQ(oc[10].substr(0, 31), "The O-C data covers  1 periods.") << oc[10];
+  EXPECT_EQ(oc[11].substr(0, 29), "The epoch is JD 2451101.00000") << oc[11];
+  EXPECT_EQ(oc[12].substr(0, 10), std::string(10, ' ')) << "no unreadable line: " << oc[12];
 }
 
 // The runner ends a script that runs out while the program idles in the
