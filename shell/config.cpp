@@ -250,14 +250,15 @@ std::string ConfigFileText(const ConfigRecord& config) {
 bool SaveConfigFrom(const ConfigRecord& config) {
   if (state.unreadable) return false;
   if (!platform::ReplaceFileContents(kSettingsFileName, ConfigFileText(config))) return false;
-  state.refused_pcx_name.clear();  // the file now holds a name that serves
+  // The file now holds a name that serves, and settings saved by this run.
+  state.refused_pcx_name.clear();
+  state.recovered = false;
   return true;
 }
 
 bool SaveConfig() {
   if (!SaveConfigFrom(ProgramConfig)) return false;
   state.recovery_pending = false;
-  state.recovered = false;
   return true;
 }
 
