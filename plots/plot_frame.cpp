@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "astro/calendar.h"
 #include "core/constants.h"
@@ -224,8 +225,8 @@ void ShowPassingNote(std::string_view text, int colour) {
   uint8_t* rows = frame + static_cast<size_t>(kNoteTop) * platform::kScreenWidth;
   const std::string kept(reinterpret_cast<const char*>(rows), static_cast<size_t>(kNoteRows) * platform::kScreenWidth);
   DrawNote(text, colour);
-  const double until = platform::MonotonicSeconds() + kPassingNoteTenths / 10.0;
-  while (!KeyPressed() && platform::MonotonicSeconds() < until) ReleaseTimeSlice();
+  // Tenth by tenth, so that a key typed meanwhile ends the note at once.
+  for (uint32_t tenths = 0; tenths < kPassingNoteTenths && !KeyPressed(); ++tenths) Pause(1);
   std::copy(kept.begin(), kept.end(), rows);
   platform::MarkFrameChanged();
 }

@@ -168,13 +168,13 @@ TEST(SpineMenu, BothRefusalsAndLowerCaseKeys) {
 }
 
 TEST(SpineMenu, UnwritableSettingsFileIsNoticedAndReportedAtShutdown) {
-  // A directory in the settings file's place: never found, never written.
+  // A directory in the settings file's place: named for what it is, never written.
   const auto run = runner::RunScript("TYPE -\nSCREEN menu\nALT-X\n", {{"MERIDAN.CFG/keep", ""}}, "2000-01-01T21:29:57");
   EXPECT_EQ(run.exit_code, 0) << run.stderr_text;
   ExpectedScreen menu = MenuScreen();
   menu.Put(1, 25, std::string(80, ' '), 0x7E);  // no settings line
-  menu.Put(11, 22, "MERIDAN.CFG not found; using DEFAULT values...", 0x7F);
-  menu.Put(57, 22, " (cannot be written)", 0x7C);
+  menu.Put(11, 22, "MERIDAN.CFG is a directory: DEFAULT values,", 0x7F);
+  menu.Put(54, 22, " not saved", 0x7C);
   PutClock(menu, "(UT + 9.5", "2000 Jan 01  21:30:00", "2451545.0000");
   ExpectScreen(run, "menu", menu);
   const auto final_text = runner::ScreenText(run, "final");

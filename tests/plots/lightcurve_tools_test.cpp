@@ -138,10 +138,10 @@ double ToneSeconds(const std::string& line) {
 TEST(TimingAMaximum, PickFitAndTwoLinesInTheTimingsFile) {
   LoadParabola();
   // The first note is looked at after half a second and after one and a
-  // half; the second is ended by the next key.
+  // half; the second is ended by a key typed while it shows.
   const std::string dir = plots_test::RunInDir(
       "F2\nRIGHT\nF2\nRIGHT\nF2\nRIGHT\nF2\nRIGHT\nF2\nRIGHT\nF2\nRIGHT\nF2\nF3\nSHOT fit\n"
-      "F4\nWAIT 5\nSHOT kept\nWAIT 10\nSHOT gone\nF4\nWAIT 2\nSHOT second\nRIGHT\nSHOT last\nESC\n",
+      "F4\nWAIT 5\nSHOT kept\nWAIT 10\nSHOT gone\nF4\nWAIT 2\nSHOT second\nAHEAD RIGHT\nSHOT last\nESC\n",
       LightcurveScreen);
   const std::vector<std::string> lines = runner::ReadLines(dir + "/MERIDAN.$00");
   ASSERT_EQ(lines.size(), 2u);
