@@ -143,6 +143,21 @@ void WriteAt(int column, int row, int colour, const std::string& text) {
 
 void Note(const std::string& text, int colour) { WriteAt(1, kNoteRow, colour, text); }
 
+// The summary on its row, or, when it is wider than the screen, begun on the
+// row above and broken after the last comma that lets that row hold it, so
+// that no reason is cut off.
+void DrawSummary(const std::string& text) {
+  std::string above, below = text;
+  if (text.size() > static_cast<size_t>(platform::kTextColumns)) {
+    const size_t comma = text.rfind(", ", platform::kTextColumns - 1);
+    const size_t cut = comma == std::string::npos ? platform::kTextColumns : comma + 1;
+    above = text.substr(0, cut);
+    below = text.substr(text.find_first_not_of(' ', cut));
+  }
+  WriteAt(1, kSummaryRow - 1, Colour::Blue, above);
+  WriteAt(1, kSummaryRow, Colour::Blue, below);
+}
+
 void DrawTable() {
   HideCursor();
   platform::TextBackground(Colour::LightGrey);
@@ -159,7 +174,7 @@ void DrawTable() {
     const size_t k = first + static_cast<size_t>(i);
     WriteAt(1, kFirstTableRow + i, Colour::Black, k < state.result.kept.size() ? TimingRowText(state.result.kept[k]) : "");
   }
-  WriteAt(1, kSummaryRow, Colour::Blue, TimingsSummaryText(state.result));
+  DrawSummary(TimingsSummaryText(state.result));
   WriteAt(1, kPageRow, Colour::Black, "Page " + IntText(state.page) + " of " + IntText(PageCount()));
   WriteAt(1, kLegendRow, Colour::White, "PGUP/PGDN = page   ENTER = add to O-C (MERIDAN.$00)   S = save CSV   ESC = back");
 }

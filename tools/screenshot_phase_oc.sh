@@ -2,9 +2,12 @@
 # Takes the README's phase-plot and O-C screenshots from the real window under
 # Xvfb: reads delta Cep from a RAW file (JD 2450000 to 2451000), times every
 # maximum with at least 10 estimates within 1.2 days of it on the lightcurve
-# (F2 on those estimates, F3, F4), draws the O-C diagram of those timings
-# against 5.366 days (F5) and its ephemeris panel (F1), then the phase plot on
-# the same period from the first maximum (F4).
+# (F2 on those estimates, F3, F4) and draws the O-C diagram of those timings
+# against 5.366 days (F5); then, with those timings erased, times every
+# maximum from the catalogue elements (main menu F8: P = 5.36627 d, maximum
+# at JD 2436075.445, windows of 0.2 period holding at least 8 estimates),
+# adds them (Enter) and draws their O-C diagram with its ephemeris panel
+# (F5, F1); last the phase plot on 5.366 days from the first maximum (F4).
 #   tools/screenshot_phase_oc.sh DELCEP.RAW PHASE.png OC.png OC-PANEL.png
 # Needs xvfb, xdotool, imagemagick and python3, and build/meridan (tools/run.sh
 # builds it).
@@ -55,6 +58,11 @@ xdotool key --window "$window" --delay 15 $(cat timing_keys.txt); sleep 2
 key Escape; sleep 0.5
 key F5; sleep 0.5; line 5.366; sleep 3
 import -window "$window" "$oc_out"
+key Escape; sleep 0.5
+rm -f "$work/MERIDAN.\$00"
+key F8; sleep 0.3; key Return; line 5.36627; line 2436075.445; line 0.2; line 8; key Return; sleep 2
+key Return; sleep 3
+key F5; sleep 0.5; line 5.36627; sleep 3
 key F1; sleep 1
 import -window "$window" "$panel_out"
 key Escape; sleep 0.5

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -179,6 +180,36 @@ TEST(TimingsRun, DialogDefaultsRefusalsAndEscape) {
   EXPECT_FALSE(runner::Exists(run.dir + "/DEL_CEP-timings.csv"));
   const std::vector<std::string> nooc = runner::ScreenText(run, "nooc");
   EXPECT_TRUE(StartsWith(nooc[4], "Lightcurve has not been analysed yet - no O-C data available!")) << nooc[4];
+}
+
+// Every reason a cycle was skipped stays readable when the summary is
+// wider than the screen: it goes on the row above, broken after a comma, and
+// its counts add up to the cycles tried.
+TEST(TimingsRun, SummaryWiderThanTheScreenKeepsEveryReason) {
+  const runner::Result run = runner::RunScript(
+      kReadDeltaCep + "F8\nLINE\nLINE 5.36627\nLINE 2436075.445\nLINE 0.1\nLINE 3\nLINE\nSCREEN table\nESC\nALT-X\n",
+      DeltaCepFiles());
+  ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
+  const std::vector<std::string> table = runner::ScreenText(run, "table");
+  const std::string first = table[20].substr(0, table[20].find_last_not_of(' ') + 1);
+  const std::string second = table[21].substr(0, table[21].find_last_not_of(' ') + 1);
+  ASSERT_TRUE(StartsWith(first, "Kept ")) << first;
+  ASSERT_EQ(first.back(), ',') << first;
+  EXPECT_TRUE(StartsWith(table[22], "Page 1 of ")) << table[22];
+  // "Kept K of C cycles; skipped: n1 reason1, n2 reason2, ..."
+  const std::vector<std::string> words = Words(first + " " + second);
+  ASSERT_GE(words.size(), 6u);
+  const long kept = std::stol(words[1]), cycles = std::stol(words[3]);
+  EXPECT_EQ(cycles, 187);
+  long skipped = 0;
+  int reasons = 0;
+  for (size_t i = 6; i < words.size(); ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(words[i][0]))) continue;
+    skipped += std::stol(words[i]);
+    ++reasons;
+  }
+  EXPECT_GE(reasons, 4) << first << " / " << second;
+  EXPECT_EQ(kept + skipped, cycles) << first << " / " << second;
 }
 
 // S never replaces a file without asking, and replaces a link itself rather
