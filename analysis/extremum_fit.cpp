@@ -74,5 +74,6 @@ bool TimeExtremum(const PickSlot* slots, int count, long double origin, Extremum
 }
 
 std::string TimingLine(const ExtremumTiming& timing) {
-  return ExpText(timing.Time) + "  " + ExpText(timing.Error) + "  " + timing.Kind + "\r\n";
+  const char* method = timing.Method == TimingMethod::KweeVanWoerden ? "  KvW" : "";
+  return ExpText(timing.Time) + "  " + ExpText(timing.Error) + "  " + timing.Kind + method + "\r\n";
 }

@@ -19,11 +19,16 @@ struct QuadraticFit {
 };
 QuadraticFit FitQuadratic(const PickSlot* slots, int count);
 
+// How a timing was made: the least-squares parabola, or the method of Kwee
+// and van Woerden (analysis/kwee_van_woerden.h).
+enum class TimingMethod { Parabola, KweeVanWoerden };
+
 struct ExtremumTiming {
   long double Time = 0;   // JD
   long double Error = 0;  // days; 0 when it cannot be estimated
   bool ErrorKnown = false;  // false with exactly three points
   char Kind = 'M';        // 'M' maximum (magnitudes at a minimum), 'm' minimum
+  TimingMethod Method = TimingMethod::Parabola;
 };
 
 // The timing of the extremum of the picked points, whose times are counted
@@ -32,5 +37,8 @@ struct ExtremumTiming {
 bool TimeExtremum(const PickSlot* slots, int count, long double origin, ExtremumTiming& timing,
                   std::string& reason);
 
-// One line of the timings file, CR LF at the end.
+// One line of the timings file, CR LF at the end: time, error and kind
+// mark, and after the mark "  KvW" for a Kwee-van Woerden timing (a
+// parabola's line ends at the mark, as it always has; readers that take the
+// first character after the error as the kind read both).
 std::string TimingLine(const ExtremumTiming& timing);

@@ -4,17 +4,19 @@
 #include <cmath>
 #include <limits>
 
+#include "core/constants.h"
 #include "core/number_text.h"
 
 bool ParseTimingLine(std::string_view line, TimingRecord& timing) {
   std::string_view rest;
   long double time = 0;
-  if (!ParseLeadingReal(line, time, rest) || !std::isfinite(time)) return false;
+  if (!ParseLeadingReal(line, time, rest) || !(std::fabs(time) <= kJulianDayLimit)) return false;
   timing = TimingRecord{};
   timing.Time = time;
   long double error = 0;
   std::string_view after_error;
-  if (ParseLeadingReal(rest, error, after_error) && std::isfinite(error)) {
+  if (ParseLeadingReal(rest, error, after_error)) {
+    if (!(error >= 0 && error <= kJulianDayLimit)) error = 0;  // no uncertainty that means anything
     timing.Error = error;
     rest = after_error;
   }

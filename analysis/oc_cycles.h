@@ -6,9 +6,11 @@
 #include <string_view>
 
 // One line of the timings file: the time of the maximum or minimum (JD), its
-// uncertainty and the kind mark ('M' maximum, 'm' minimum). True when the
-// first field is a number; a missing or malformed uncertainty leaves Error 0
-// and a missing mark leaves Kind blank.
+// uncertainty and the kind mark ('M' maximum, 'm' minimum; only the first
+// character of the third field counts, so marks that say more still read).
+// True when the first field is a number of -1E8 ... 1E8 (kJulianDayLimit);
+// a missing, malformed, negative or larger uncertainty leaves Error 0 (not
+// known) and a missing mark leaves Kind blank.
 struct TimingRecord {
   long double Time = 0;
   long double Error = 0;

@@ -67,13 +67,15 @@ struct Workers {
 
 }  // namespace
 
-int32_t RangeDaysFor(long double longest, long double shortest) { return Trunc(longest - shortest); }
-
 long double TrialPeriod(const PeriodGrid& grid, int32_t i) {
-  // The product is a whole number of days times an index; it is formed in
-  // 64 bits so that an absurd range cannot wrap into negative periods.
-  const int64_t product = static_cast<int64_t>(grid.RangeDays) * i;
-  return grid.Shortest + static_cast<long double>(product) / grid.IntervalCount;
+  // For a whole-day range the product is a whole number below 2^45, held
+  // exactly by the 64-bit mantissa: the periods of whole-day searches are
+  // those of an integer product.
+  return grid.Shortest + (grid.Range * i) / grid.IntervalCount;
+}
+
+bool WholeDayRange(const PeriodGrid& grid) {
+  return grid.Range >= 0 && grid.Range < 2147483648.0L && grid.Range == Int(grid.Range);
 }
 
 long double CentredJD(long double jd, long double mean_jd) { return jd - mean_jd; }
@@ -84,7 +86,8 @@ long double CentredMagnitude(long double magnitude, long double mean_mag) {
 }
 
 std::string SpectrumHeader(const PeriodGrid& grid) {
-  return ExpText(grid.Shortest) + "\r\n" + IntText(grid.RangeDays) + "\r\n" + IntText(grid.IntervalCount) + "\r\n";
+  const std::string range = WholeDayRange(grid) ? IntText(Trunc(grid.Range)) : ExpText(grid.Range);
+  return ExpText(grid.Shortest) + "\r\n" + range + "\r\n" + IntText(grid.IntervalCount) + "\r\n";
 }
 
 std::string ThetaLine(long double theta) { return RealText(theta, 5, 4) + "\r\n"; }

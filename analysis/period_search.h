@@ -7,15 +7,17 @@
 #include <functional>
 #include <string>
 
-// Trial period i (1 ... IntervalCount) is Shortest + (RangeDays * i) /
-// IntervalCount: the product in whole numbers, the quotient as a real.
+// Trial period i (1 ... IntervalCount) is Shortest + (Range * i) /
+// IntervalCount in extended arithmetic, for any range: a range of whole
+// days gives its products as whole numbers, exactly.
 struct PeriodGrid {
   long double Shortest = 0;
-  int32_t RangeDays = 0;      // Trunc(longest - shortest)
+  long double Range = 0;      // longest - shortest, in days
   int32_t IntervalCount = 1;  // 1 ... 10000
 };
-int32_t RangeDaysFor(long double longest, long double shortest);
 long double TrialPeriod(const PeriodGrid& grid, int32_t i);
+// A range of a whole number of days (0 included), below 2^31 days.
+bool WholeDayRange(const PeriodGrid& grid);
 
 // A centred Julian Day and a centred magnitude: no magnitude stays 99, a
 // fainter-than estimate (below -5) becomes 99, any other one is made
@@ -24,7 +26,8 @@ long double CentredJD(long double jd, long double mean_jd);
 long double CentredMagnitude(long double magnitude, long double mean_mag);
 
 // The result file: three header lines, then one line a trial period, each
-// ending in CR LF.
+// ending in CR LF. The range stands in whole days when it is whole, else in
+// the 23-character exponent form.
 std::string SpectrumHeader(const PeriodGrid& grid);
 std::string ThetaLine(long double theta);  // 4 decimals, at least 5 characters
 std::string PowerLine(long double power);  // 3 decimals, at least 6 characters

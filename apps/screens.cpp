@@ -10,6 +10,7 @@
 #include "plots/period_setup.h"
 #include "plots/phase_plot.h"
 #include "plots/plot_frame.h"
+#include "plots/timings_screen.h"
 #include "shell/about_screen.h"
 #include "shell/main_program.h"
 #include "shell/setup_screen.h"
@@ -28,6 +29,7 @@ void InstallScreens() {
   Screens.OcDiagram = OcDiagramScreen;
   Screens.Pdm = PdmScreen;
   Screens.Dft = DftScreen;
+  Screens.Timings = TimingsScreen;
   Screens.ReleaseStore = ReleaseStore;
   Capture.Print = PrintScreen;
   Capture.SavePcx = SavePcxScreen;

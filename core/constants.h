@@ -6,6 +6,10 @@
 constexpr long double kPi = 3.141592653589793238462643383279502884L;
 constexpr long double kTwoPi = 2 * kPi;
 
+// The Julian Days the program takes, typed or read from its own files:
+// -1E8 ... 1E8. Every real date lies far inside.
+constexpr long double kJulianDayLimit = 1e8L;
+
 // Code page 437 characters.
 constexpr uint8_t kFullBlock = 219;
 constexpr uint8_t kLightShade = 176;

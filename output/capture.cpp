@@ -12,12 +12,19 @@
 #include "output/picture_png.h"
 #include "output/printer_dump.h"
 #include "platform/binary_file.h"
+#include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/printer.h"
 #include "plots/plot_frame.h"
 #include "shell/console.h"
 
 namespace {
+
+static struct {
+  // Full paths of the PCX and PNG files this run has written: only these
+  // may be written again; any other name that is taken is passed over.
+  std::vector<std::string> written;
+} state = {};
 
 // The Windows precaution clears the screen twice; the picture is kept
 // aside meanwhile and put back, so that what is saved or printed is the
@@ -60,19 +67,62 @@ std::string NextPcxNameAfter(const std::string& name) {
   return IntText(number >= 32000 ? 1 : number + 1) + ".PCX";
 }
 
+namespace {
+
+bool WrittenThisRun(const std::string& name) {
+  const std::string path = platform::FullPath(name);
+  for (const std::string& written : state.written)
+    if (written == path) return true;
+  return false;
+}
+
+// A name F10 may write: nothing stands there, or this run wrote it.
+bool Free(const std::string& name) { return !platform::AnythingAt(name) || WrittenThisRun(name); }
+
+// The first name from `name` on, in the order of NextPcxNameAfter, whose
+// PCX and PNG are both free; the name that was taken first in `taken`.
+// False when every number is taken.
+bool FreePcxName(std::string& name, std::string& taken) {
+  taken.clear();
+  for (int tries = 0; tries <= 32000; ++tries) {
+    const bool pcx_free = Free(name), png_free = Free(PngNameBeside(name));
+    if (pcx_free && png_free) return true;
+    if (taken.empty()) taken = pcx_free ? PngNameBeside(name) : name;
+    name = NextPcxNameAfter(name);
+  }
+  return false;
+}
+
+}  // namespace
+
 bool SavePcxScreenWith(ConfigRecord& settings) {
   PrecautionKeepingPicture(settings);
-  const std::string name = settings.NextPcxName;
+  std::string name = settings.NextPcxName, taken;
+  if (!FreePcxName(name, taken)) {
+    NoteFailure("No free PCX name: every numbered name is taken");
+    return false;
+  }
   if (const int error = WritePcxScreen(name, settings.PcxColour)) {
     NoteFailure("Cannot write " + name + ": " + platform::ErrorText(error));
     return false;
   }
+  state.written.push_back(platform::FullPath(name));
   const std::string png = PngNameBeside(name);
-  if (const int error = WritePicturePng(png, pcx::Palette(settings.PcxColour)))
-    NoteFailure("Cannot write " + png + ": " + platform::ErrorText(error));
+  const int png_error = WritePicturePng(png, pcx::Palette(settings.PcxColour));
+  if (png_error == 0) state.written.push_back(platform::FullPath(png));
   settings.NextPcxName = NextPcxNameAfter(name);
-  if (!SaveConfigFrom(settings))
-    NoteFailure(std::string("Cannot write ") + kSettingsFileName + ": next PCX name not kept");
+  const bool kept = SaveConfigFrom(settings);
+  const std::string saved =
+      (taken.empty() ? "Saved " : taken + " is taken: saved ") + name + (png_error == 0 ? " and " + png : "");
+  std::string trouble;
+  if (png_error != 0) trouble = "; cannot write " + png + ": " + platform::ErrorText(png_error);
+  if (!kept)
+    trouble += std::string(ConfigUnreadable() ? "; unreadable " : "; cannot write ") + kSettingsFileName +
+               ": next name not kept on disk";
+  if (trouble.empty())
+    ShowPassingNote(saved, Colour::LightGreen);
+  else
+    NoteFailure(saved + trouble);
   return true;
 }
 

@@ -9,9 +9,12 @@
 // Saves the graphics screen under settings.NextPcxName with
 // settings.PcxColour, and beside it the same pixels as a PNG (1.PCX and
 // 1.PNG), advances the name and writes the settings file from `settings`
-// (SaveConfig's layout). True when the PCX file was written. A failure is
-// noted on the graphics screen with the error beep; when the PCX file
-// could not be written the name stays and no file is left under it. The
+// (SaveConfig's layout). A name under which something stands that this run
+// did not write is never replaced: the save passes on to the next number
+// whose PCX and PNG are both free, and says so. True when the PCX file was
+// written; the page then says "Saved 4.PCX and 4.PNG" for about a second.
+// A failure is noted on the graphics screen with the error beep; when the
+// PCX file could not be written the name stays and no file is left under it. The
 // main program passes ProgramConfig, the chart viewer the toolbox's copy.
 // Under the Windows precaution the picture is kept through it.
 bool SavePcxScreenWith(ConfigRecord& settings);

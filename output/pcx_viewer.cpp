@@ -64,5 +64,15 @@ bool ShowPcxFile(int /*display_mode*/, std::string_view file_name) {
     pcx::Decode(decoder, block.data(), static_cast<size_t>(got), platform::FrameBuffer());
   }
   platform::MarkFrameChanged();
-  return ok ? true : ReadError();
+  if (!ok) return ReadError();
+  // A file cut short (or a bare header) shows what it holds, and says that
+  // the rest is missing: it is no picture to keep under a new name.
+  if (!pcx::DecoderDone(decoder)) {
+    constexpr std::string_view kIncomplete = "This PCX image is incomplete: the file ends early!";
+    // On black, so the message reads over any picture.
+    platform::SetFillColor(0);
+    platform::Bar(196, 196, 203 + 8 * static_cast<int>(kIncomplete.size()), 211);
+    return Refuse(kIncomplete.data(), Colour::LightRed);
+  }
+  return true;
 }

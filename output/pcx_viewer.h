@@ -8,6 +8,9 @@
 // one message at (200, 200) and returns false: "FILE READ ERROR !" (colour
 // 12) for a file that cannot be read, "This is NOT a valid PCX image file!"
 // (colour 12) for one that is no PCX file or no 1-bit, four-plane image,
-// "Sorry, I can't view a 256 colour PCX image..." (colour 15). The caller
+// "Sorry, I can't view a 256 colour PCX image..." (colour 15), and for a
+// file that ends before its image does (a header only, a cut-off copy)
+// "This PCX image is incomplete: the file ends early!" (colour 12) over
+// the part it holds. The caller
 // has started the graphics screen and leaves it after the user's next key.
 bool ShowPcxFile(int display_mode, std::string_view file_name);

@@ -19,18 +19,18 @@ int OpenFlags(FileMode mode) {
     // Not blocking: opening a named pipe then returns at once (and is refused
     // as no regular file) instead of waiting for a writer; reads of regular
     // files are not affected.
+    // The same for writing: a pipe without a reader is refused at once
+    // (ENXIO), one with a reader by the check after the open.
     case FileMode::Read: return O_RDONLY | O_CLOEXEC | O_NONBLOCK;
-    case FileMode::Create: return O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
-    case FileMode::Append: return O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC;
-    case FileMode::Replace: return O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
+    case FileMode::Create: return O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK;
+    case FileMode::Append: return O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK;
+    case FileMode::Replace: return O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW;
   }
   return O_RDONLY;
 }
 
-// A fresh name beside the target for a Replace, unique to this process.
-std::string TemporaryBeside(const std::string& target, int attempt) {
-  return target + ".new" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-}
+// The error for what a name holds when it is not a regular file.
+int NotRegularError(const struct stat& info) { return S_ISDIR(info.st_mode) ? EISDIR : kNotRegularFile; }
 
 }  // namespace
 
@@ -52,12 +52,12 @@ bool OpenBinaryFile(BinaryFile& file, std::string_view name, FileMode mode) {
   }
   if (mode == FileMode::Replace) {
     struct stat info = {};
-    if (::stat(file.target.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-      file.error = EISDIR;
+    if (::stat(file.target.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+      file.error = NotRegularError(info);
       return false;
     }
     for (int attempt = 0; attempt < 100 && file.fd < 0; ++attempt) {
-      file.temporary = TemporaryBeside(file.target, attempt);
+      file.temporary = TemporaryName(file.target, attempt);
       file.fd = ::open(file.temporary.c_str(), OpenFlags(mode), 0644);
       if (file.fd < 0 && errno != EEXIST) break;
     }
@@ -69,14 +69,11 @@ bool OpenBinaryFile(BinaryFile& file, std::string_view name, FileMode mode) {
     file.temporary.clear();
     return false;
   }
-  if (mode == FileMode::Read) {
-    struct stat info = {};
-    if (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-      file.error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-      ::close(file.fd);
-      file.fd = -1;
-      return false;
-    }
+  struct stat info = {};
+  if (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    file.error = mode == FileMode::Read ? (S_ISDIR(info.st_mode) ? EISDIR : EINVAL) : NotRegularError(info);
+    AbandonBinaryFile(file);
+    return false;
   }
   return true;
 }
@@ -171,14 +168,23 @@ void AbandonBinaryFile(BinaryFile& file) {
 }
 
 std::string ErrorText(int error_code) {
+  if (error_code == kNotRegularFile) return "not a regular file";
   return error_code != 0 ? std::strerror(error_code) : "unknown error";
 }
 
 int AppendToFile(std::string_view name, std::string_view bytes) {
   BinaryFile file;
   if (!OpenBinaryFile(file, name, FileMode::Append)) return file.error;
-  if (!WriteBlock(file, bytes)) {
-    const int error = file.error;
+  const int64_t before = BinaryFileSize(file);
+  if (before < 0) return file.error;
+  const bool written = WriteBlock(file, bytes) && ::fsync(file.fd) == 0;
+  const int error = written ? 0 : file.error != 0 ? file.error : errno;
+  if (!written) {
+    // A full disk takes part of the bytes: the part is cut off again, so the
+    // file never ends in half a line.
+    if (::ftruncate(file.fd, static_cast<off_t>(before)) != 0) {
+      // Nothing more can be done; the error below names the first failure.
+    }
     AbandonBinaryFile(file);
     return error;
   }

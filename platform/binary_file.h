@@ -11,8 +11,8 @@ namespace platform {
 
 enum class FileMode {
   Read,     // an existing regular file (no directory, device or pipe)
-  Create,   // a new or emptied file
-  Append,   // writes go to the end; the file is created when missing
+  Create,   // a new or emptied regular file
+  Append,   // writes go to the end of a regular file, created when missing
   Replace,  // written under a temporary name; CloseBinaryFile puts it in
             // place of the target in one step, so the target is never seen
             // half written, and a file never closed leaves the target as it was
@@ -30,6 +30,8 @@ struct BinaryFile {
   ~BinaryFile();  // closes; an unfinished Replace is discarded
 };
 
+// Every mode opens without blocking and refuses a name that holds anything
+// but a regular file (kNotRegularFile, EISDIR for a directory).
 bool OpenBinaryFile(BinaryFile& file, std::string_view name, FileMode mode);
 bool IsOpen(const BinaryFile& file);
 
@@ -51,11 +53,17 @@ bool CloseBinaryFile(BinaryFile& file);
 // Closes without keeping what a Replace wrote.
 void AbandonBinaryFile(BinaryFile& file);
 
+// The error of a write refused because its name holds something other than
+// a regular file (a named pipe, a device, a link to one): writers never
+// block on a pipe nobody reads and never pour a file into a device.
+constexpr int kNotRegularFile = -1;
+
 // The reason of an error code as a text ("No space left on device").
 std::string ErrorText(int error_code);
 
 // Appends the bytes to the named file in one open, write and close.
-// 0, or the error code of what failed.
+// 0, or the error code of what failed; after a failure the file holds what
+// it held before (a part written is cut off again).
 int AppendToFile(std::string_view name, std::string_view bytes);
 
 }  // namespace platform

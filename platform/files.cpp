@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -258,6 +259,79 @@ uint64_t FreeDiskBytes() {
   return static_cast<uint64_t>(info.f_bavail) * info.f_frsize;
 }
 
+EntryKind KindOf(std::string_view name) {
+  const std::string path = name.empty() ? std::string() : HostPath(name);
+  struct stat info;
+  if (path.empty() || ::stat(path.c_str(), &info) != 0) return EntryKind::Missing;
+  if (S_ISREG(info.st_mode)) return EntryKind::Regular;
+  if (S_ISDIR(info.st_mode)) return EntryKind::Directory;
+  if (S_ISFIFO(info.st_mode)) return EntryKind::NamedPipe;
+  if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return EntryKind::Device;
+  if (S_ISSOCK(info.st_mode)) return EntryKind::Socket;
+  return EntryKind::Other;
+}
+
+bool AnythingAt(std::string_view name) {
+  const std::string path = name.empty() || HasWildcards(name) ? std::string() : HostPath(name);
+  return !path.empty() && Exists(path);
+}
+
+std::string LinkTarget(std::string_view name) {
+  const std::string path = name.empty() ? std::string() : HostPath(name);
+  char buffer[PATH_MAX];
+  const ssize_t length = path.empty() ? -1 : ::readlink(path.c_str(), buffer, sizeof buffer);
+  if (length <= 0 || static_cast<size_t>(length) >= sizeof buffer) return {};
+  return std::string(buffer, static_cast<size_t>(length));
+}
+
+std::string TemporaryName(const std::string& target, int attempt) {
+  return target + ".new" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+}
+
+bool ParseTemporaryName(std::string_view name, std::string& target, long& pid) {
+  const size_t mark = name.rfind(".new");
+  if (mark == std::string_view::npos || mark == 0) return false;
+  const std::string_view tail = name.substr(mark + 4);
+  pid = 0;
+  if (!tail.empty()) {
+    const size_t dash = tail.find('-');
+    if (dash == 0 || dash == std::string_view::npos || dash + 1 == tail.size()) return false;
+    for (size_t i = 0; i < tail.size(); ++i)
+      if (i != dash && !std::isdigit(static_cast<unsigned char>(tail[i]))) return false;
+    if (dash > 9) return false;  // no process id is that long
+    pid = std::stol(std::string(tail.substr(0, dash)));
+    if (pid <= 0) return false;
+  }
+  target.assign(name.substr(0, mark));
+  return true;
+}
+
+std::vector<std::string> LeftTemporaries(bool (*ours)(std::string_view target)) {
+  std::vector<std::pair<struct timespec, std::string>> found;
+  std::vector<std::string> left;
+  DIR* handle = ::opendir(".");
+  if (handle == nullptr) return left;
+  while (const dirent* entry = ::readdir(handle)) {
+    std::string target;
+    long pid = 0;
+    if (!ParseTemporaryName(entry->d_name, target, pid) || !ours(target)) continue;
+    // A writer still running (another copy of the program in this
+    // directory) keeps its temporary; so does this process.
+    if (pid != 0 && (pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)) continue;
+    struct stat info;
+    if (::lstat(entry->d_name, &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    found.emplace_back(info.st_mtim, entry->d_name);
+  }
+  ::closedir(handle);
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+    if (a.first.tv_sec != b.first.tv_sec) return a.first.tv_sec < b.first.tv_sec;
+    if (a.first.tv_nsec != b.first.tv_nsec) return a.first.tv_nsec < b.first.tv_nsec;
+    return a.second < b.second;
+  });
+  for (auto& [time, name] : found) left.push_back(std::move(name));
+  return left;
+}
+
 bool EraseFile(std::string_view name) {
   if (!IsRegularFile(name)) return false;
   return ::unlink(HostPath(name).c_str()) == 0;
@@ -306,11 +380,19 @@ bool WriteAll(int fd, std::string_view contents) {
   return ::fsync(fd) == 0;
 }
 
-// Writes the contents into a new file at `path` with the given permission
-// bits (the umask applies when `keep` is null) and, when keep is given, the
-// owner and mode of that file. False, with nothing left, on any failure.
-bool WriteNewFile(const std::string& path, std::string_view contents, const struct stat* keep) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+// Writes the contents into a new file beside `target`, created exclusively
+// under a fresh TemporaryName (so no link or file already there is ever
+// written through), with the given permission bits (the umask applies when
+// `keep` is null) and, when keep is given, the owner and mode of that file.
+// The new file's name in `path`; false, with nothing left, on any failure.
+bool WriteNewFile(const std::string& target, std::string& path, std::string_view contents,
+                  const struct stat* keep) {
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    path = TemporaryName(target, attempt);
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0 && errno != EEXIST) break;
+  }
   if (fd < 0) return false;
   bool ok = WriteAll(fd, contents);
   if (ok && keep != nullptr) {
@@ -334,7 +416,10 @@ bool ReplaceFileContents(std::string_view name, std::string_view contents) {
   struct stat info;
   const bool exists = ::stat(target.c_str(), &info) == 0;
   if (exists) {
-    if (!S_ISREG(info.st_mode)) return false;
+    if (!S_ISREG(info.st_mode)) {
+      errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+      return false;
+    }
     // A read-only file stays as it is, even for an administrator, whose
     // writes the permission bits would not stop.
     if ((info.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) {
@@ -342,14 +427,16 @@ bool ReplaceFileContents(std::string_view name, std::string_view contents) {
       return false;
     }
   }
-  const std::string temporary = target + ".new";
-  if (!WriteNewFile(temporary, contents, exists ? &info : nullptr)) return false;
+  std::string temporary;
+  if (!WriteNewFile(target, temporary, contents, exists ? &info : nullptr)) return false;
   if (exists && info.st_nlink > 1) {
     // A file with several names is rewritten where it is, so every name
     // sees the new contents. The complete copy beside it is removed only
     // once the rewrite is on disk; an interrupted rewrite leaves it there.
-    const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC);
-    if (fd < 0) {
+    const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_CLOEXEC);
+    struct stat now;
+    if (fd < 0 || ::fstat(fd, &now) != 0 || !S_ISREG(now.st_mode)) {
+      if (fd >= 0) ::close(fd);
       ::unlink(temporary.c_str());
       return false;
     }

@@ -48,11 +48,34 @@ bool ChangeDirectory(std::string_view name);
 char CurrentDriveLetter();  // always 'C'
 uint64_t FreeDiskBytes();   // on the current directory's file system
 
+// What a name holds, links followed (a dangling link is Missing).
+enum class EntryKind { Missing, Regular, Directory, NamedPipe, Device, Socket, Other };
+EntryKind KindOf(std::string_view name);
+// True when anything at all stands under the name: a file, a directory,
+// a pipe, or a link (a dangling one too).
+bool AnythingAt(std::string_view name);
+// The text of the symbolic link a name is, or "" when it is none.
+std::string LinkTarget(std::string_view name);
+
+// The temporary a writer puts beside `target` (a host path):
+// "<target>.new<pid>-<attempt>", unique to this process.
+std::string TemporaryName(const std::string& target, int attempt);
+// Splits such a name into its target and the writer's process id. The
+// older fixed form "<target>.new" gives the process id 0.
+bool ParseTemporaryName(std::string_view name, std::string& target, long& pid);
+// The regular files of the current directory that are temporaries of a
+// target `ours` accepts and whose writer has ended (a process that is gone,
+// or the older fixed form), in the host's spelling, oldest first.
+std::vector<std::string> LeftTemporaries(bool (*ours)(std::string_view target));
+
 bool EraseFile(std::string_view name);
 bool RenameFile(std::string_view from, std::string_view to);
 
-// Writes the whole contents to a new file beside the target and renames it
+// Writes the whole contents to a new file beside the target (created
+// exclusively under TemporaryName, never through a link) and renames it
 // over the target, so a crash mid-write never leaves a damaged file.
+// - A target that exists and is no regular file (a directory, a named pipe,
+//   a device) is refused at once: false, errno EISDIR or EINVAL.
 // - A symbolic link is followed: the file it points to is replaced and the
 //   link stays.
 // - The file keeps its permission bits (and its owner, where allowed).
@@ -62,7 +85,7 @@ bool RenameFile(std::string_view from, std::string_view to);
 //   contents are safely in the file beside it, so every name sees them.
 // False when the contents could not be written; the target is then as it was
 // (a hard-linked file whose rewrite broke off keeps the complete new contents
-// in "<name>.new" beside it).
+// in its temporary beside it, which the next start can take up).
 bool ReplaceFileContents(std::string_view name, std::string_view contents);
 
 }  // namespace platform

@@ -30,6 +30,7 @@ constexpr NamedKey kKeyNames[] = {
     {"F10", Extended(KeyCode::F10)},
     {"CTRL-F1", Extended(KeyCode::CtrlF1)},
     {"CTRL-F2", Extended(KeyCode::CtrlF2)},
+    {"CTRL-F3", Extended(KeyCode::CtrlF3)},
     {"ALT-X", Extended(KeyCode::AltX)},
     {"ESC", Ordinary(CharCode::Esc)},
     {"ENTER", Ordinary(CharCode::Enter)},

@@ -77,8 +77,12 @@ bool DisplayGone() {
   return true;
 }
 
+// The request is answered once it is thrown: the program is on its way to
+// its shutdown, which another quit request must not cut short.
 void ThrowIfQuitPending() {
-  if (internal::QuitPending()) throw QuitSignal{};
+  if (!internal::QuitPending()) return;
+  AcknowledgeQuit();
+  throw QuitSignal{};
 }
 
 // Handles the events SDL holds, rests the audio when silent and presents
@@ -120,13 +124,23 @@ double NextWallSecond() {
 
 // The quit signals' thread. A signal records the wish to quit and wakes the
 // program's wait; the program acts on it at its next wait point, screen
-// write or KeepAlive. A second signal while the first is still unanswered
-// ends the program at once, for a program stuck where it never looks. Once
-// the shutdown runs, signals change nothing.
+// write or KeepAlive. A second signal while the first has stood unanswered
+// for a second ends the program at once, for a program stuck where it never
+// looks; one sooner (two quick SIGTERMs) only repeats the wish. Once the
+// program has taken the request, signals change nothing.
 void WaitForQuitSignals() {
+  constexpr auto kStuckAfter = std::chrono::seconds(1);
+  std::chrono::steady_clock::time_point first_unanswered{};
+  bool waiting = false;  // first_unanswered holds the time of a pending request
   for (;;) {
     int signal_number = 0;
     if (sigwait(&quit_signals.signals, &signal_number) != 0) continue;
+    const auto now = std::chrono::steady_clock::now();
+    if (internal::QuitPending() && (!waiting || now - first_unanswered < kStuckAfter)) {
+      if (!waiting) first_unanswered = now;  // the request came from the window
+      waiting = true;
+      continue;
+    }
     if (internal::QuitPending()) {
       std::signal(signal_number, SIG_DFL);
       sigset_t just_this;
@@ -137,6 +151,8 @@ void WaitForQuitSignals() {
       return;
     }
     internal::RequestQuit();
+    first_unanswered = now;
+    waiting = true;
     const std::lock_guard<std::mutex> lock(quit_signals.mutex);
     if (quit_signals.sdl_up && !sdl::DisplayLost()) {
       SDL_Event wake{};

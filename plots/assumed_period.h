@@ -7,6 +7,9 @@
 extern long double AssumedPeriod;
 
 // Writes the prompt and reads a number as PromptReal does; a number that
-// `accept` refuses is refused like a malformed one: the error beep, the entry
-// erased, the prompt written again at its place.
-long double PromptAcceptedReal(std::string_view prompt, bool (*accept)(long double value));
+// `accept` refuses is refused like a malformed one (the error beep, the entry
+// erased, the prompt written again at its place), with `why` in light red on
+// the row below, followed by the way back: ESC on an empty entry leaves the
+// prompt. True with the accepted `value`; false when left by ESC.
+bool PromptAcceptedReal(std::string_view prompt, bool (*accept)(long double value), std::string_view why,
+                        long double& value);

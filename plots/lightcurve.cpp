@@ -3,6 +3,7 @@
 // lightcurve_tools.cpp.
 #include "plots/lightcurve.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -80,14 +81,97 @@ void DrawAxes(const LightcurveView& view) {
   }
 
   const int span = view.ScaleSpan;
-  const int32_t first_label = Trunc(view.ScaleTop);
   for (int i = 0; i <= span; ++i) {
     for (int base : {kUpperTop, kLowerTop}) {
       const int16_t y = static_cast<int16_t>(180 * i / span + base);
       for (int j = 0; j <= 142; ++j) PutPixel(static_cast<int16_t>(kPanelLeft + 4 * j), y, Colour::LightGrey);
-      platform::OutTextXY(16, y, IntText(static_cast<int64_t>(first_label) + i, 2) + ".0");
+      platform::OutTextXY(16, y, MagnitudeLabel(view.ScaleTop, i));
     }
   }
+}
+
+// Sets the magnification with the page width and page count that go with
+// it; Page is left to the caller.
+void SetMagnify(LightcurveView& view, int16_t magnify) {
+  view.Magnify = magnify;
+  view.PageWidth = static_cast<int16_t>(1000 / magnify);
+  view.PageCount = PageCountFor(StarQuery.JDEnd, view.PageOrigin, view.PageWidth);
+}
+
+bool SelectedTime(long double& jd) {
+  if (ObservationCount() == 0) return false;
+  jd = Observations()[SelectedIndex()].ObsJD;
+  return true;
+}
+
+bool ShowsNegatives() { return ProgramConfig.PlotNegative == 'Y'; }
+
+// The earliest and the latest time of the observations the page pass draws;
+// false when it draws none.
+bool DrawnTimeRange(long double& first, long double& last) {
+  const ObsRecord* obs = Observations();
+  const bool negatives = ShowsNegatives();
+  bool any = false;
+  for (size_t i = 0; i < ObservationCount(); ++i) {
+    if (!IsDrawn(obs[i].Magnitude, negatives)) continue;
+    const long double jd = obs[i].ObsJD;
+    if (!any || jd < first) first = jd;
+    if (!any || jd > last) last = jd;
+    any = true;
+  }
+  return any;
+}
+
+// Where Ins magnifies into: the selected observation when it is on the
+// page, else the earliest observation drawn on the page; false when the
+// page draws none.
+bool MagnifyFocus(const LightcurveView& view, long double& jd) {
+  if (SelectedTime(jd) && OnPage(view, jd)) return true;
+  const ObsRecord* obs = Observations();
+  const bool negatives = ShowsNegatives();
+  bool any = false;
+  for (size_t i = 0; i < ObservationCount(); ++i) {
+    if (!IsDrawn(obs[i].Magnitude, negatives) || !OnPage(view, obs[i].ObsJD)) continue;
+    if (!any || obs[i].ObsJD < jd) jd = obs[i].ObsJD;
+    any = true;
+  }
+  return any;
+}
+
+// Home and End: the pages of the first and the last observation drawn (page
+// 1 and the last page when none is drawn). Where the first lies on the end
+// of page 1, Home still goes to page 1; where the last starts the last page,
+// End still goes there.
+void FirstOrLastPage(LightcurveView& view, bool last) {
+  long double first_jd = 0, last_jd = 0;
+  int32_t to = last ? view.PageCount : 1;
+  if (DrawnTimeRange(first_jd, last_jd)) to = PageHolding(view, last ? last_jd : first_jd, !last);
+  if (to == view.Page) return;
+  platform::ClearDevice();
+  view.Page = to;
+}
+
+void MagnifyIn(LightcurveView& view) {
+  long double focus = 0;
+  const bool has_focus = MagnifyFocus(view, focus);
+  const int64_t first = (static_cast<int64_t>(view.Page) - 1) * 10 + 1;  // of the parts of this page
+  SetMagnify(view, static_cast<int16_t>(view.Magnify * 10));
+  int64_t page = first;
+  if (has_focus) page = std::clamp<int64_t>(PageHolding(view, focus, false), first, first + 9);
+  view.Page = page > view.PageCount ? view.PageCount : static_cast<int32_t>(page);
+}
+
+// With the selected observation on the page, the page that holds this one;
+// otherwise Page div 10.
+void MagnifyOut(LightcurveView& view) {
+  long double selected = 0;
+  const bool keep_selected = SelectedTime(selected) && OnPage(view, selected);
+  const int32_t page = view.Page;
+  SetMagnify(view, static_cast<int16_t>(view.Magnify / 10));
+  if (keep_selected)
+    view.Page = (page - 1) / 10 + 1;
+  else
+    view.Page = page / 10 >= 1 ? page / 10 : 1;
 }
 
 bool IsPageKey(uint8_t scan) {
@@ -139,6 +223,9 @@ void EnterLightcurve(LightcurveView& view) {
   view.IdentifyOn = true;
   view.Page = 1;
   UpdatePage(view);
+  long double selected = 0;
+  if (SelectedTime(selected)) view.Page = PageHolding(view, selected, true);
+  UpdatePage(view);
 }
 
 void DrawLightcurvePage(LightcurveView& view) {
@@ -167,26 +254,27 @@ bool LightcurveKey(LightcurveView& view, uint8_t ch, uint8_t scan) {
     LightcurveToolKey(view, scan);
     return true;
   }
-  if (PagingKey(scan, view.Page, view.PageCount, true)) {
+  UpdatePage(view);
+  if (PagingKey(scan, view.Page, view.PageCount, false)) {
     UpdatePage(view);
     return true;
   }
   using namespace KeyCode;
   switch (scan) {
+    case Home:
+    case End:
+      FirstOrLastPage(view, scan == End);
+      break;
     case Ins:
       if (view.Magnify < 1000) {
         platform::ClearDevice();
-        view.Magnify = static_cast<int16_t>(view.Magnify * 10);
-        const int64_t page = (static_cast<int64_t>(view.Page) - 1) * 10 + 1;
-        const int32_t count = PageCountFor(StarQuery.JDEnd, view.PageOrigin, static_cast<int16_t>(1000 / view.Magnify));
-        view.Page = page > count ? count : static_cast<int32_t>(page);
+        MagnifyIn(view);
       }
       break;
     case Del:
       if (view.Magnify > 1) {
         platform::ClearDevice();
-        view.Magnify = static_cast<int16_t>(view.Magnify / 10);
-        view.Page = view.Page / 10 >= 1 ? view.Page / 10 : 1;
+        MagnifyOut(view);
       }
       break;
     case F7:

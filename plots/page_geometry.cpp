@@ -31,6 +31,8 @@ void StoreScale(long double& scale_top, int16_t& scale_span) {
              ProgramConfig.AutoMagLimits == 'Y', scale_top, scale_span);
 }
 
+std::string MagnitudeLabel(long double scale_top, int line) { return RealText(scale_top + line, 4, 1); }
+
 int16_t MagnitudeRow(long double scale_top, int16_t scale_span, long double magnitude, int base) {
   return ScreenCoordinate(std::trunc((magnitude - scale_top) / scale_span * 180) + base);
 }
@@ -44,6 +46,18 @@ long double HalfPageDays(const LightcurveView& view) { return 500.0L / view.Magn
 bool OnPage(const LightcurveView& view, long double jd) {
   const long double t = jd - view.PageStart;
   return t >= 0 && t <= view.PageWidth;
+}
+
+int32_t PageHolding(const LightcurveView& view, long double jd, bool earlier) {
+  const long double pages = (jd - view.PageOrigin) / view.PageWidth;  // whole on a boundary
+  const long double page = earlier ? std::ceil(pages) : std::floor(pages) + 1;
+  if (!(page >= 1)) return 1;
+  if (page >= view.PageCount) return view.PageCount > 1 ? view.PageCount : 1;
+  return static_cast<int32_t>(page);
+}
+
+bool IsDrawn(long double magnitude, bool negatives) {
+  return magnitude != NoMagnitude && (magnitude >= -5 || negatives);
 }
 
 int16_t TimeColumn(const LightcurveView& view, long double jd, bool upper) {

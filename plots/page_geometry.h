@@ -5,6 +5,7 @@
 // the same pixels faster.
 #pragma once
 #include <cstdint>
+#include <string>
 
 // Magnitude scale: `scale_top` is the magnitude at the top edge of each
 // panel, `scale_span` the whole magnitudes per panel height (at least 1).
@@ -12,6 +13,11 @@ void EntryScale(long double brightest, long double mag_range, bool automatic, lo
                 int16_t& scale_span);
 // The scale of the observations in memory under the AutoMagLimits setting.
 void StoreScale(long double& scale_top, int16_t& scale_span);
+
+// The label of magnitude grid line `line` (0 at the top edge): the
+// magnitude of that line, scale_top + line, with one decimal (" 8.0",
+// "10.5", "-1.0").
+std::string MagnitudeLabel(long double scale_top, int line);
 
 // The magnitude an observation is plotted at: a fainter-than estimate at its
 // limit, every other value as it is (bright estimates below 0 included).
@@ -39,6 +45,14 @@ struct LightcurveView {
 long double HalfPageDays(const LightcurveView& view);
 // 0 <= ObsJD - PageStart <= PageWidth.
 bool OnPage(const LightcurveView& view, long double jd);
+// The page (1 ... PageCount) that holds the time at the current
+// magnification. A time on the boundary of two pages is on both: `earlier`
+// chooses the one it ends, else the one it starts. A time before page 1 (or
+// NaN) gives page 1, one after the last page the last.
+int32_t PageHolding(const LightcurveView& view, long double jd, bool earlier);
+// An observation the page pass draws: an ordinary estimate, or a
+// fainter-than estimate while they are shown.
+bool IsDrawn(long double magnitude, bool negatives);
 // The column of a time in the upper panel (upper true) or the lower one.
 int16_t TimeColumn(const LightcurveView& view, long double jd, bool upper);
 

@@ -9,6 +9,7 @@
 #include "analysis/pdm.h"
 #include "analysis/period_peaks.h"
 #include "analysis/period_search.h"
+#include "analysis/samples.h"
 #include "core/constants.h"
 #include "core/number_text.h"
 #include "observations/star_query.h"
@@ -32,15 +33,15 @@ struct SearchTexts {
   SpectrumKind kind;
   const char* name;      // "PDM" or "DFT"
   const char* heading;
-  const char* shortest_sign;  // "~" or the CP437 approximately-equal sign
   const char* file_name;
   int32_t bytes_per_interval;
 };
 
+// Both result files hold lines of at least 8 bytes (6 characters and CR LF).
 constexpr SearchTexts kPdmTexts = {SpectrumKind::Pdm, "PDM", "   Phase Dispersion Minimization period analysis for ",
-                                   "~", kPdmFileName, 7};
+                                   kPdmFileName, 8};
 constexpr SearchTexts kDftTexts = {SpectrumKind::Dft, "DFT", "   Discrete Fourier Transform period analysis for ",
-                                   "\xF7", kDftFileName, 8};
+                                   kDftFileName, 8};
 
 static struct {
   long double longest = 0, shortest = 0;  // the period limits of the last run
@@ -68,11 +69,15 @@ void PromptAt(int row, const std::string& prompt) {
 }
 
 // Steps 5 to 8 of the dialog: the period limits and the number of intervals.
+// The longest period is cut to the time span, and asked again until it is
+// positive: any positive range can be searched, sub-day ones included.
 PeriodGrid AskPeriods() {
-  PromptAt(11, "Longest period (days) to test for  ? ");
-  long double longest = PromptReal("");
-  if (longest > ObsList.TimeSpan) longest = ObsList.TimeSpan;
-  if (longest < 1.0L) longest = 1.0L;
+  long double longest = 0;
+  do {
+    PromptAt(11, "Longest period (days) to test for  ? ");
+    longest = PromptReal("");
+    if (longest > ObsList.TimeSpan && ObsList.TimeSpan > 0) longest = ObsList.TimeSpan;
+  } while (!(longest > 0));
   long double shortest = 0;
   do {
     PromptAt(12, "Shortest period (days) to test for ? ");
@@ -86,7 +91,7 @@ PeriodGrid AskPeriods() {
   } while (intervals < 1 || intervals > kMostIntervals);
   state.longest = longest;
   state.shortest = shortest;
-  return {shortest, RangeDaysFor(longest, shortest), static_cast<int32_t>(intervals)};
+  return {shortest, longest - shortest, static_cast<int32_t>(intervals)};
 }
 
 // The centred times and magnitudes of the whole list, in list order.
@@ -178,6 +183,40 @@ void ComputeAndShow(const SearchTexts& texts, const PeriodGrid& grid, const PdmS
   SpectrumScreen(texts.kind, result);
 }
 
+// "Magnitude range observed": the range of the ordinary estimates. A
+// fainter-than estimate is a limit, not a magnitude: where the store holds
+// one, the range is taken over the ordinary estimates alone (centred ones
+// once the store is centred, where the fainter-than estimates are gone).
+std::string ObservedRangeText() {
+  const ObsRecord* obs = Observations();
+  const size_t count = ObservationCount();
+  int64_t ordinary = 0;
+  long double brightest = 0, faintest = 0;
+  for (size_t j = 0; j < count; ++j) {
+    const long double m = obs[j].Magnitude;
+    // Centred, a fainter-than estimate is already 99 and any other value is ordinary.
+    if (Flags.AnalysisInMemory ? m == NoMagnitude : !IsOrdinaryEstimate(m)) continue;
+    if (ordinary == 0 || m < brightest) brightest = m;
+    if (ordinary == 0 || m > faintest) faintest = m;
+    ++ordinary;
+  }
+  if (ordinary == ObsList.NumericCount) return RealText(ObsList.MagRange, 5, 2);
+  if (ordinary == 0) return "none (only fainter-than estimates)";
+  return RealText(faintest - brightest, 5, 2);
+}
+
+// The mean spacing of the estimates, with 2 decimals as long as they show it.
+std::string SpacingText(long double days) { return RealText(days, 5, days >= 0.1L ? 2 : 5); }
+
+// The spacing of the trial periods, with 3 decimals, or as many more as it
+// takes to show its first digit.
+std::string StepText(long double days) {
+  int decimals = 3;
+  long double unit = 0.001L;
+  while (decimals < 8 && days > 0 && days < unit) ++decimals, unit /= 10;
+  return RealText(days, 5, decimals);
+}
+
 void PeriodSearch(const SearchTexts& texts) {
   platform::ClrScr();
   platform::TextColor(Colour::Yellow);
@@ -194,10 +233,11 @@ void PeriodSearch(const SearchTexts& texts) {
   platform::TextColor(Colour::Black);
   platform::WriteLn("Time span observed        = " + RealText(ObsList.TimeSpan, 11, 4) +
                     " (longest testable period in days)");
-  platform::WriteLn("Magnitude range observed  = " + RealText(ObsList.MagRange, 5, 2));
+  platform::WriteLn("Magnitude range observed  = " + ObservedRangeText());
   platform::WriteLn("Number of observations    = " + IntText(ObsList.NumericCount, 5));
-  platform::WriteLn(std::string("Shortest testable period  ") + texts.shortest_sign + " " +
-                    RealText(ObsList.TimeSpan / ObsList.NumericCount, 5, 2) + " days");
+  // The time span over the count is the mean spacing of the estimates, no
+  // limit on the periods that can be found: it is said as what it is.
+  platform::WriteLn("Mean spacing of estimates = " + SpacingText(ObsList.TimeSpan / ObsList.NumericCount) + " days");
   platform::WriteLn();
 
   if (Flags.AnalysisInMemory) {
@@ -217,8 +257,8 @@ void PeriodSearch(const SearchTexts& texts) {
   platform::TextColor(Colour::Black);
   platform::GotoXY(1, 15);
   platform::Write("Testing " + RealText(grid.Shortest, 4, 3) + " to " + RealText(state.longest, 4, 3) + " days; " +
-                  IntText(grid.IntervalCount) + " intervals (" +
-                  RealText(static_cast<long double>(grid.RangeDays) / grid.IntervalCount, 5, 3) + " days apart)");
+                  IntText(grid.IntervalCount) + " intervals (" + StepText(grid.Range / grid.IntervalCount) +
+                  " days apart)");
   platform::GotoXY(1, 16);
   platform::Write(std::string("Doing ") + texts.name + " setup...");
 

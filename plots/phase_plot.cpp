@@ -74,12 +74,11 @@ void DrawGrids() {
     platform::Line(x, kLowerBottom, x, kLowerTop);
   }
   platform::SetLineStyle(platform::LineStyle::User, 0x4040, platform::kNormalWidth);
-  const int64_t first_label = Trunc(state.scale_top);
   for (int i = 0; i <= state.scale_span; ++i) {
     for (int base : {kUpperTop, kLowerTop}) {
       const int y = 180 * i / state.scale_span + base;
       platform::Line(kPanelLeft, y, kPanelLeft + 570, y);
-      platform::OutTextXY(19, y, IntText(first_label + i, 2) + ".0");
+      platform::OutTextXY(19, y, MagnitudeLabel(state.scale_top, i));
     }
   }
 }
@@ -176,8 +175,10 @@ void PhasePlotScreen() {
   platform::TextColor(Colour::Black);
   PhaseEpoch = PromptJulianDay("JD of Epoch ?   ");
   // A period of 0, or one so small that a quotient is not finite, cannot
-  // fold the observations: it is refused and asked again.
-  AssumedPeriod = PromptAcceptedReal("Period (days) ? ", FoldsTheStore);
+  // fold the observations: it is refused and asked again (ESC leaves).
+  if (!PromptAcceptedReal("Period (days) ? ", FoldsTheStore, "A period above 0 is needed to fold the estimates.",
+                          AssumedPeriod))
+    return;
   if (!EnterPhasePlot()) return;
   try {
     RunPlotScreen({.Draw = DrawPhasePage, .Key = PhasePlotKey});

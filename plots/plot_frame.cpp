@@ -1,7 +1,9 @@
 // The graphics screen and plot frame shared by every plot screen.
 #include "plots/plot_frame.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "astro/calendar.h"
 #include "core/constants.h"
@@ -111,11 +113,17 @@ void KeyLegend(bool show, std::string_view tag) {
     platform::Line(225, 451, 225, 459), platform::Line(225, 451, 221, 455), platform::Line(225, 451, 229, 455);  // up
     platform::Line(235, 451, 235, 459), platform::Line(235, 459, 231, 455), platform::Line(235, 459, 239, 455);  // down
     Text(190, 469, "move identifier");
-    Text(360, 439, "  Analysis");
-    Text(360, 449, "F2 = pick obs");
+    Text(360, 439, "F2 = pick obs");
+    Text(360, 449, "F6 = pick page");
     Text(360, 459, "F3 = find max/min");
     Text(360, 469, "F4 = add to O-C");
     Text(520, 439, " F7 = UT labels");
+  }
+  if (tag == "pdm" || tag == "dft") Text(520, 449, " F8 = CSV file");
+  if (tag == "O-C") {
+    Text(190, 439, " F1 = ephemeris");
+    Text(190, 449, " F2 = quadratic term");
+    Text(190, 459, " F3 = take the fit");
   }
   if (tag == "lightcurve" || tag == "phaseplot") {
     Text(520, 449, " F8 = negatives");
@@ -194,10 +202,39 @@ void NegativesAndCaptureKey(uint8_t scan, std::string_view tag) {
   }
 }
 
-void ShowNote(std::string_view text) {
+namespace {
+
+// The notes' place: centred on (324, 35), one text row of 8 pixels.
+constexpr int kNoteX = 324, kNoteY = 35;
+constexpr int kNoteTop = kNoteY - 4, kNoteRows = 8;
+
+void DrawNote(std::string_view text, int colour) {
   platform::SetTextDirection(platform::TextDirection::Horizontal);
   platform::SetTextJustify(platform::HorizJustify::Centre, platform::VertJustify::Centre);
-  OverwriteText(324, 35, static_cast<int>(text.size()) + 2, text, Colour::LightRed);
+  OverwriteText(kNoteX, kNoteY, static_cast<int>(text.size()) + 2, text, colour);
+}
+
+}  // namespace
+
+void ShowNote(std::string_view text) { DrawNote(text, Colour::LightRed); }
+
+void ShowPassingNote(std::string_view text, int colour) {
+  // The note's rows are kept whole and put back, so whatever it covered (a
+  // fit's result among it) is there again.
+  uint8_t* frame = platform::FrameBuffer();
+  uint8_t* rows = frame + static_cast<size_t>(kNoteTop) * platform::kScreenWidth;
+  const std::string kept(reinterpret_cast<const char*>(rows), static_cast<size_t>(kNoteRows) * platform::kScreenWidth);
+  DrawNote(text, colour);
+  // Tenth by tenth, so that a key typed meanwhile ends the note at once.
+  for (uint32_t tenths = 0; tenths < kPassingNoteTenths && !KeyPressed(); ++tenths) Pause(1);
+  std::copy(kept.begin(), kept.end(), rows);
+  platform::MarkFrameChanged();
+}
+
+void HideNote(std::string_view text) {
+  platform::SetTextDirection(platform::TextDirection::Horizontal);
+  platform::SetTextJustify(platform::HorizJustify::Centre, platform::VertJustify::Centre);
+  BlankText(324, 35, static_cast<int>(text.size()) + 2);
 }
 
 void CaptureKey(bool print, std::string_view tag) {

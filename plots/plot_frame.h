@@ -72,6 +72,15 @@ void NegativesAndCaptureKey(uint8_t scan, std::string_view tag);
 // A short note in light red at the top of the upper panel (a failed save,
 // a refused tool); it stays until the screen is next cleared.
 void ShowNote(std::string_view text);
+// Blanks the place of a note that ShowNote wrote with this text.
+void HideNote(std::string_view text);
+
+// A note of what a key did (a timing kept, a picture saved), in `colour` in
+// the place and form of ShowNote, for about a second or until the next key
+// is pressed, whichever comes first; then the picture under it is put back
+// as it was. The key stays waiting.
+constexpr uint32_t kPassingNoteTenths = 10;
+void ShowPassingNote(std::string_view text, int colour);
 
 // The capture sequence for F9 (print) or F10 (save) on a screen with `tag`.
 void CaptureKey(bool print, std::string_view tag);

@@ -15,6 +15,7 @@
 #include "platform/text_screen.h"
 #include "plots/plot_frame.h"
 #include "plots/plot_screen.h"
+#include "plots/star_file_name.h"
 #include "shell/console.h"
 
 namespace {
@@ -24,11 +25,15 @@ constexpr int kBarLeft = 42, kBarRight = 606, kBarSpan = 564;
 constexpr int kMostMagnify = 100;
 constexpr uint16_t kDayGridPattern = 0x4444, kValueGridPattern = 0x4040;
 
+constexpr int kLabelGap = 56;  // the least distance of two period labels, in pixels
+constexpr int kLeftmostLabelRoom = 10;  // characters the first label has beside "DAYS-->"
+
 static struct {
   SpectrumKind kind = SpectrumKind::Pdm;
   SpectrumResult result;
   SpectrumPages pages;
   bool panel = false;
+  std::string note;  // what F8 wrote, shown until the next key
 } state = {};
 
 const char* Tag() { return state.kind == SpectrumKind::Pdm ? "pdm" : "dft"; }
@@ -65,18 +70,35 @@ void ReadResultFile(Bar bar) {
   platform::CloseBinaryFile(file);
 }
 
+// The bars of the page. A column of the DFT shows the highest power of its
+// trial periods (their bars drawn over each other); a column of the PDM
+// shows the smallest theta of its trial periods, so the deepest minimum is
+// never hidden behind a taller neighbour.
 void DrawBars() {
   const PeriodGrid& grid = state.result.grid;
   const SpectrumPages& pages = state.pages;
+  const bool pdm = state.kind == SpectrumKind::Pdm;
   platform::SetColor(Colour::LightBlue);
   platform::SetLineStyle(platform::LineStyle::Solid, 0, platform::kNormalWidth);
+  constexpr int kColumns = kBarRight - kBarLeft + 1;
+  long double lowest[kColumns];
+  bool taken[kColumns] = {};
   ReadResultFile([&](int32_t i, long double value) {
     if (i > grid.IntervalCount) return;
     const long double period = TrialPeriod(grid, i);
     const int32_t x = Clamp32(std::trunc((period - pages.PageStart) * kBarSpan / pages.PageWidth)) + kBarLeft;
-    const int y = state.kind == SpectrumKind::Pdm ? ThetaBarTop(value) : PowerBarTop(value, state.result.power_top);
-    if (x >= kBarLeft && x <= kBarRight && y >= kFrameTop && y <= kFrameBottom) platform::Line(x, y, x, kFrameBottom);
+    if (x < kBarLeft || x > kBarRight) return;
+    if (pdm) {
+      const int column = x - kBarLeft;
+      if (!taken[column] || value < lowest[column]) lowest[column] = value, taken[column] = true;
+      return;
+    }
+    const int y = PowerBarTop(value, state.result.power_top);
+    if (y >= kFrameTop && y <= kFrameBottom) platform::Line(x, y, x, kFrameBottom);
   });
+  if (!pdm) return;
+  for (int column = 0; column < kColumns; ++column)
+    if (taken[column]) platform::Line(column + kBarLeft, ThetaBarTop(lowest[column]), column + kBarLeft, kFrameBottom);
 }
 
 void DrawTitles() {
@@ -90,19 +112,17 @@ void DrawTitles() {
 }
 
 void DrawPeriodAxis() {
-  const PeriodGrid& grid = state.result.grid;
   const SpectrumPages& pages = state.pages;
   platform::SetColor(Colour::LightGrey);
   platform::SetTextJustify(platform::HorizJustify::Centre, platform::VertJustify::Centre);
   platform::SetLineStyle(platform::LineStyle::Solid, 0, platform::kNormalWidth);
   platform::Rectangle(kFrameLeft, kFrameTop, kFrameRight, kFrameBottom);
   platform::SetLineStyle(platform::LineStyle::User, kDayGridPattern, platform::kNormalWidth);
-  // A search shorter than a day has pages of one day (PageWidth).
-  const long double label_days = grid.RangeDays >= 1 ? static_cast<long double>(grid.RangeDays) : pages.PageWidth;
+  const PeriodLabels labels = PeriodAxisLabels(pages.PageStart, pages.PageWidth);
   for (int i = 0; i <= 10; ++i) {
     const int x = kBarSpan * i / 10 + kBarLeft;
     platform::Line(x, kFrameBottom, x, kFrameTop);
-    if (i >= 1) platform::OutTextXY(x, 205, RealText(pages.PageStart + i * label_days / (10 * pages.Magnify), 5, 2));
+    if (i >= 1 && !labels.text[i].empty()) platform::OutTextXY(x, 205, labels.text[i]);
   }
   // Centred on (28, 205) so that the whole word stands on the screen, from
   // column 0; centred on column 2 it would begin 26 columns off the left edge.
@@ -124,22 +144,8 @@ void DrawValueGrid() {
     return;
   }
   const int32_t top = state.result.power_top;
-  for (int32_t i = 1; i <= top; ++i) {
-    const int y = kFrameBottom - Trunc(static_cast<long double>(i) / top * 180);
-    const int rules = (top > 1000 && i % 1000 == 0) + (top <= 1000 && i % 100 == 0) + (top <= 100 && i % 10 == 0) +
-                      (top <= 10);
-    for (int k = 0; k < rules; ++k) ValueGridLine(y, IntText(i, 3));
-  }
-}
-
-// A probability as text: fixed point down to 0.0001, below in powers of ten.
-std::string ProbabilityText(long double p) {
-  if (p >= 0.0001L) return RealText(p, 6, 4);
-  if (!(p > 0)) return "< 1E-4900";
-  int exponent = static_cast<int>(std::floor(std::log10(p)));
-  long double mantissa = p / std::pow(10.0L, exponent);
-  if (RealText(mantissa, 4, 2) == "10.00") mantissa /= 10, ++exponent;
-  return RealText(mantissa, 4, 2) + "E" + IntText(exponent);
+  for (const int32_t i : PowerGridLines(top))
+    ValueGridLine(kFrameBottom - Trunc(static_cast<long double>(i) / top * 180), PowerGridLabel(i, top));
 }
 
 void DrawPanel() {
@@ -171,6 +177,63 @@ void DrawPanel() {
   }
 }
 
+// Writes a whole file under its name in one step (a temporary put in place
+// of it; a link of that name is replaced, never followed). 0, or the error.
+int WriteWholeFile(const std::string& name, const std::string& text) {
+  platform::BinaryFile file;
+  if (!platform::OpenBinaryFile(file, name, platform::FileMode::Replace)) return file.error;
+  if (!platform::WriteBlock(file, text)) {
+    const int error = file.error;
+    platform::AbandonBinaryFile(file);
+    return error;
+  }
+  return platform::CloseBinaryFile(file) ? 0 : file.error;
+}
+
+std::string CsvNumber(long double value, int decimals) { return RealText(value, 1, decimals); }
+
+// F8: the spectrum as CSV, one line a trial period (period in days,
+// frequency in cycles a day, theta or power as the result file holds it),
+// and the F1 panel's best periods in a second file. The note says what
+// was written, or what failed.
+void SaveSpectrumCsv() {
+  const bool pdm = state.kind == SpectrumKind::Pdm;
+  const int decimals = pdm ? 4 : 3;
+  const PeriodGrid& grid = state.result.grid;
+  std::string spectrum = pdm ? "period,frequency,theta\r\n" : "period,frequency,power\r\n";
+  int32_t lines = 0;
+  ReadResultFile([&](int32_t i, long double value) {
+    if (i > grid.IntervalCount) return;
+    const long double period = TrialPeriod(grid, i);
+    spectrum += CsvNumber(period, 10) + "," + CsvNumber(1 / period, 10) + "," + CsvNumber(value, decimals) + "\r\n";
+    ++lines;
+  });
+  std::string best = pdm ? "rank,period,frequency,theta\r\n" : "rank,period,frequency,power,false_alarm_probability\r\n";
+  for (int k = 0; k < state.result.found; ++k) {
+    const SpectrumPeak& peak = state.result.best[k];
+    best += IntText(k + 1) + "," + CsvNumber(peak.period, 10) + "," + CsvNumber(1 / peak.period, 10) + "," +
+            CsvNumber(peak.value, decimals);
+    if (!pdm) {
+      std::string probability = ExpText(FalseAlarmProbability(peak.value, state.result.independent));
+      if (!probability.empty() && probability.front() == ' ') probability.erase(0, 1);
+      best += "," + probability;
+    }
+    best += "\r\n";
+  }
+  const std::string name = SpectrumCsvName(state.kind, StarQuery.StarName, false);
+  const std::string best_name = SpectrumCsvName(state.kind, StarQuery.StarName, true);
+  int error = WriteWholeFile(name, spectrum);
+  const std::string failed = error != 0 ? name : best_name;
+  if (error == 0) error = WriteWholeFile(best_name, best);
+  if (error != 0) {
+    state.note = "Cannot write " + failed + ": " + platform::ErrorText(error);
+  } else {
+    state.note = "Wrote " + name + " (" + IntText(lines) + " periods) and " + best_name;
+    if (state.note.size() > 68) state.note = "Wrote " + name + " and " + best_name;
+  }
+  if (state.note.size() > 68) state.note.resize(68);
+}
+
 void DrawSpectrum() {
   platform::SetTextDirection(platform::TextDirection::Horizontal);
   BusyIndicator(true);
@@ -182,14 +245,26 @@ void DrawSpectrum() {
   DrawValueGrid();
   platform::SetLineStyle(platform::LineStyle::Solid, 0, platform::kNormalWidth);
   if (state.panel) DrawPanel();
+  if (!state.note.empty()) ShowNote(state.note);
   BusyIndicator(false);
   KeyLegend(true, Tag());
 }
 
 bool SpectrumKey(platform::Key key) {
   if (key.ch == kEsc) return false;
+  if (!state.note.empty()) {
+    // The note goes, and the page is whole again before the key acts (a
+    // picture saved now must not hold the hole where the note stood).
+    HideNote(state.note);
+    state.note.clear();
+    DrawSpectrum();
+  }
   if (key.ch != 0) return true;
   switch (key.scan) {
+    case KeyCode::F8:
+      platform::ClearDevice();
+      SaveSpectrumCsv();
+      break;
     case KeyCode::F1:
       platform::ClearDevice();
       state.panel = !state.panel;
@@ -208,9 +283,17 @@ bool SpectrumKey(platform::Key key) {
 }  // namespace
 
 void UpdateSpectrumPages(SpectrumPages& pages, const PeriodGrid& grid) {
-  pages.PageWidth = grid.RangeDays / pages.Magnify;
-  if (pages.PageWidth < 1) pages.PageWidth = 1;
-  pages.PageCount = grid.RangeDays / pages.PageWidth;
+  if (WholeDayRange(grid) && (grid.Range < 1 || pages.Magnify <= grid.Range)) {
+    const int32_t days = Trunc(grid.Range);
+    int32_t width = days / pages.Magnify;
+    if (width < 1) width = 1;
+    pages.PageWidth = width;
+    // As many pages as the whole range takes; the last may reach beyond it.
+    pages.PageCount = (days + width - 1) / width;
+  } else {
+    pages.PageWidth = grid.Range / pages.Magnify;
+    pages.PageCount = pages.Magnify;
+  }
   if (pages.PageCount < 1) pages.PageCount = 1;
   pages.PageStart = grid.Shortest + static_cast<long double>(pages.Page - 1) * pages.PageWidth;
 }
@@ -232,8 +315,7 @@ bool SpectrumPageKey(SpectrumPages& pages, const PeriodGrid& grid, uint8_t scan)
       if (pages.Page < pages.PageCount) pages.Page = static_cast<int16_t>(pages.PageCount), changed = true;
       break;
     case KeyCode::Ins:
-      // A page is never narrower than a day.
-      if (pages.Magnify < kMostMagnify && pages.Magnify * 10 <= grid.RangeDays) {
+      if (pages.Magnify < kMostMagnify && grid.Range > 0) {
         pages.Magnify = static_cast<int16_t>(pages.Magnify * 10);
         const int32_t page = (pages.Page - 1) * 10 + 1;
         SpectrumPages magnified = pages;
@@ -265,11 +347,107 @@ int PowerBarTop(long double power, int32_t power_top) {
   return Clamp32(std::trunc(std::fabs(power_top - power) / power_top * 180)) + kFrameTop;
 }
 
+PeriodLabels PeriodAxisLabels(long double page_start, long double page_width) {
+  const long double step = page_width / 10;
+  // The decimals that tell neighbouring labels apart, and those written.
+  int needed = 0;
+  for (long double unit = 1; needed < 12 && step < unit * (1 - 1e-9L); unit /= 10) ++needed;
+  // At least 2 decimals, and up to two more where they write every label
+  // exactly (a spacing of 0.025 days as 0.075, 0.100, ...).
+  const auto exact = [&](int decimals) {
+    const long double scale = std::pow(10.0L, decimals);
+    for (int i = 1; i <= 10; ++i) {
+      const long double v = (page_start + (i * page_width) / 10) * scale;
+      if (std::fabs(v - std::round(v)) > 1e-6L * (1 + std::fabs(v) * 1e-9L)) return false;
+    }
+    return true;
+  };
+  int most = needed > 2 ? needed : 2;
+  for (int more = 0; more <= 2; ++more)
+    if (exact(most + more)) {
+      most += more;
+      break;
+    }
+  const auto texts = [&](int decimals, int every, int room, PeriodLabels& labels) {
+    bool fit = true;
+    for (int i = 1; i <= 10; ++i) {
+      labels.text[i].clear();
+      if ((i - 1) % every != 0) continue;
+      labels.text[i] = RealText(page_start + (i * page_width) / 10, 5, decimals);
+      const int cells = static_cast<int>(labels.text[i].size());
+      fit = fit && 8 * (cells + 1) <= every * kLabelGap && (i > 1 || cells <= room);
+    }
+    return fit;
+  };
+  PeriodLabels labels;
+  for (int every : {1, 2})
+    for (int decimals = most; decimals >= needed; --decimals)
+      if (texts(decimals, every, kLeftmostLabelRoom, labels)) return labels;
+  texts(needed, 2, kLeftmostLabelRoom, labels);
+  return labels;
+}
+
+namespace {
+
+constexpr int32_t kReadablePowerTop = 20000;  // the four rules give at most 20 lines up to here
+
+// Above kReadablePowerTop: the step of 1, 2 or 5 times a power of ten, from
+// 1000 on, that gives at most 20 lines.
+int64_t PowerGridStep(int32_t power_top) {
+  constexpr int64_t kMostLines = 20;
+  for (int64_t unit = 1000;; unit *= 10)
+    for (const int64_t multiple : {1, 2, 5})
+      if (multiple * unit * kMostLines >= power_top) return multiple * unit;
+}
+
+}  // namespace
+
+std::vector<int32_t> PowerGridLines(int32_t power_top) {
+  std::vector<int32_t> lines;
+  if (power_top <= kReadablePowerTop) {
+    for (int32_t i = 1; i <= power_top; ++i) {
+      const int rules = (power_top > 1000 && i % 1000 == 0) + (power_top <= 1000 && i % 100 == 0) +
+                        (power_top <= 100 && i % 10 == 0) + (power_top <= 10);
+      for (int k = 0; k < rules; ++k) lines.push_back(i);
+    }
+    return lines;
+  }
+  const int64_t step = PowerGridStep(power_top);
+  for (int64_t i = step; i <= power_top; i += step) lines.push_back(static_cast<int32_t>(i));
+  return lines;
+}
+
+std::string PowerGridLabel(int32_t power, int32_t power_top) {
+  if (power_top <= kReadablePowerTop) return IntText(power, 3);
+  // Thousands, millions or billions below 1000 of their unit: at most 4
+  // characters, exact for the lines of PowerGridStep (whole thousands, and
+  // a tenth of the unit or more above).
+  const int64_t unit = power < 1000000 ? 1000 : power < 1000000000 ? 1000000 : 1000000000;
+  const char* suffix = unit == 1000 ? "k" : unit == 1000000 ? "M" : "G";
+  std::string number = power % unit == 0 ? IntText(power / unit) : RealText(static_cast<long double>(power) / unit, 1, 1);
+  if (number.size() < 2) number.insert(0, 2 - number.size(), ' ');
+  return number + suffix;
+}
+
+std::string ProbabilityText(long double p) {
+  if (p >= 0.0001L) return RealText(p, 6, 4);
+  if (!(p >= 1e-99L)) return "< 1E-99";
+  int exponent = static_cast<int>(std::floor(std::log10(p)));
+  long double mantissa = p / std::pow(10.0L, exponent);
+  if (RealText(mantissa, 4, 2) == "10.00") mantissa /= 10, ++exponent;
+  return RealText(mantissa, 4, 2) + "E" + IntText(exponent);
+}
+
+std::string SpectrumCsvName(SpectrumKind kind, const std::string& star, bool best) {
+  return StarFileStem(star) + (kind == SpectrumKind::Pdm ? "-pdm" : "-dft") + (best ? "-best.csv" : ".csv");
+}
+
 void SpectrumScreen(SpectrumKind kind, const SpectrumResult& result) {
   state.kind = kind;
   state.result = result;
   state.pages = SpectrumPages{};
   state.panel = false;
+  state.note.clear();
   UpdateSpectrumPages(state.pages, result.grid);
   try {
     RunPlotScreen({.Draw = DrawSpectrum, .Key = SpectrumKey});

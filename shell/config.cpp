@@ -1,15 +1,19 @@
 // The settings record and its seven-line file MERIDAN.CFG. Loading is
 // lenient: every field that cannot be read from the file keeps its default,
 // so a damaged file never stops the program. A file that cannot be read at
-// all is never written over at exit: it may hold settings worth more than
-// the defaults.
+// all is never written over by any writer (the exit, F10, the toolbox's
+// copy): it may hold settings worth more than the defaults. A save that was
+// cut short (a kill between writing the temporary and putting it in place)
+// is finished at the next start.
 #include "shell/config.h"
 
 #include <string_view>
 #include <vector>
 
+#include "core/ascii.h"
 #include "core/constants.h"
 #include "core/number_text.h"
+#include "platform/binary_file.h"
 #include "platform/files.h"
 #include "platform/text_file.h"
 #include "platform/text_screen.h"
@@ -22,7 +26,10 @@ namespace {
 constexpr size_t kConfigLines = 7;
 
 static struct {
-  bool unreadable;  // ProgramConfig's file exists but could not be read
+  bool unreadable;               // the file exists but could not be read
+  std::string refused_pcx_name;  // a next PCX name the file held that could not be used
+  bool recovered;                // ProgramConfig came from an interrupted save at this start
+  bool recovery_pending;         // ... and could not be written back yet
 } state = {};
 
 // The blank-separated words of a line.
@@ -77,28 +84,13 @@ std::string FileField(const std::string& text) {
   return text;
 }
 
-}  // namespace
 
-void SetDefaultConfig() {
-  ProgramConfig = ConfigRecord{};
-  state.unreadable = false;
-}
-
-bool LoadConfigInto(ConfigRecord& config) {
+// The settings from the file's lines (missing lines read as empty); a next
+// PCX name that is no plain .PCX name goes to `refused`, 1.PCX serving.
+void ParseSettingsLines(std::vector<std::string> lines, ConfigRecord& config, std::string& refused) {
   config = ConfigRecord{};
-  platform::TextFile file;
-  if (!platform::OpenTextFile(file, kConfigFileName)) return false;
-  std::vector<std::string> lines;
-  std::string_view line;
-  while (lines.size() < kConfigLines && platform::ReadTextLine(file, line)) lines.emplace_back(line);
-  const bool read_whole = file.io_error == 0;
-  platform::CloseTextFile(file);
-  if (!read_whole) {
-    config = ConfigRecord{};
-    return false;
-  }
-  lines.resize(kConfigLines);  // missing lines read as empty
-
+  refused.clear();
+  lines.resize(kConfigLines);
   const auto line1 = Words(lines[0]);
   TakeInteger(line1, 0, 255, config.PrinterPort);
   TakeInteger(line1, 1, 255, config.PrinterType);
@@ -114,14 +106,126 @@ bool LoadConfigInto(ConfigRecord& config) {
   TakeReal(line4, 0, kChartScaleLowest, kChartScaleHighest, config.VsnetChartScale);  // a scale, never 0 or negative
   TakeInteger(line4, 1, 255, config.ChartLabelLimit);
   TakeInteger(Words(lines[4]), 0, 65535, config.XmsKb);
-  // An empty name would leave the PCX save without a file name.
-  if (!lines[5].empty()) config.NextPcxName = lines[5];
+  // An empty name would leave the PCX save without a file name; a name
+  // with a directory part, or another extension, would let F10 write over
+  // a file of the user's (a file that lost a line has the data file here).
+  if (IsPlainPcxName(lines[5]))
+    config.NextPcxName = lines[5];
+  else
+    refused = lines[5];
   config.LastDataFile = lines[6];
+}
+
+std::vector<std::string> SplitLines(std::string_view text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string line(text.substr(start, end - start));
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    start = end + 1;
+  }
+  return lines;
+}
+
+bool ReadSettingsFile(ConfigRecord& config, std::string& refused) {
+  config = ConfigRecord{};
+  refused.clear();
+  platform::TextFile file;
+  if (!platform::OpenTextFile(file, kSettingsFileName)) return false;
+  std::vector<std::string> lines;
+  std::string_view line;
+  while (lines.size() < kConfigLines && platform::ReadTextLine(file, line)) lines.emplace_back(line);
+  const bool read_whole = file.io_error == 0;
+  platform::CloseTextFile(file);
+  if (!read_whole) return false;
+  ParseSettingsLines(std::move(lines), config, refused);
   return true;
 }
 
+// The whole of a small file; false when it cannot be read.
+bool ReadSmallFile(std::string_view name, std::string& text) {
+  constexpr int64_t kLargest = 1 << 20;  // far beyond any settings file
+  platform::BinaryFile file;
+  if (!platform::OpenBinaryFile(file, name, platform::FileMode::Read)) return false;
+  const int64_t size = platform::BinaryFileSize(file);
+  if (size < 0 || size > kLargest) return false;
+  text.assign(static_cast<size_t>(size), '\0');
+  return platform::ReadBlock(file, text.data(), text.size()) == size;
+}
+
+bool IsSettingsTarget(std::string_view target) { return AsciiUpper(std::string(target)) == kSettingsFileName; }
+
+// A settings file that is empty or not whole settings, with the complete
+// temporary of a save that was cut short beside it: the newest such
+// temporary becomes ProgramConfig and is written in place of the file.
+void RecoverInterruptedSave() {
+  if (platform::KindOf(kSettingsFileName) != platform::EntryKind::Regular) return;
+  std::string text;
+  if (ReadSmallFile(kSettingsFileName, text) && CompleteSettingsText(text)) return;
+  const std::vector<std::string> left = platform::LeftTemporaries(IsSettingsTarget);  // oldest first
+  for (auto it = left.rbegin(); it != left.rend(); ++it) {
+    if (!ReadSmallFile(*it, text) || !CompleteSettingsText(text)) continue;
+    ParseSettingsLines(SplitLines(text), ProgramConfig, state.refused_pcx_name);
+    state.unreadable = false;
+    state.recovery_pending = !SaveConfig();
+    state.recovered = true;
+    if (!state.recovery_pending)
+      for (const std::string& name : left) platform::EraseFile(name);
+    return;
+  }
+}
+
+}  // namespace
+
+bool IsPlainPcxName(std::string_view name) {
+  if (name.size() <= 4 || AsciiUpper(std::string(name.substr(name.size() - 4))) != ".PCX") return false;
+  for (const char c : name) {
+    const unsigned char ch = static_cast<unsigned char>(c);
+    if (ch < 32 || ch == 127 || c == '\\' || c == '/' || c == ':' || c == '*' || c == '?') return false;
+  }
+  return true;
+}
+
+bool CompleteSettingsText(std::string_view text) {
+  if (text.empty() || text.back() != '\n') return false;
+  const std::vector<std::string> lines = SplitLines(text);
+  if (lines.size() < kConfigLines) return false;
+  int64_t whole;
+  long double real;
+  const auto integers = [&](const std::string& line, size_t count) {
+    const auto words = Words(line);
+    for (size_t i = 0; i < count; ++i)
+      if (i >= words.size() || !ParseInteger(words[i], whole)) return false;
+    return true;
+  };
+  const auto line2 = Words(lines[1]), line4 = Words(lines[3]);
+  if (line2.size() < 3 || line4.size() < 2) return false;
+  for (const auto& word : line2)
+    if (!ParseReal(word, real)) return false;
+  return integers(lines[0], 2) && lines[2].size() >= 5 && ParseReal(line4[0], real) &&
+         ParseInteger(line4[1], whole) && integers(lines[4], 1);
+}
+
+bool SettingsRecoveryPending() { return state.recovery_pending; }
+
+void SetDefaultConfig() {
+  ProgramConfig = ConfigRecord{};
+  state.unreadable = false;
+  state.refused_pcx_name.clear();
+}
+
+bool LoadConfigInto(ConfigRecord& config) {
+  std::string refused;
+  const bool read = ReadSettingsFile(config, refused);
+  if (!read && FileExists(kSettingsFileName)) state.unreadable = true;
+  return read;
+}
+
 void LoadConfig() {
-  state.unreadable = !LoadConfigInto(ProgramConfig) && FileExists(kConfigFileName);
+  state.unreadable = !ReadSettingsFile(ProgramConfig, state.refused_pcx_name) && FileExists(kSettingsFileName);
 }
 
 bool ConfigUnreadable() { return state.unreadable; }
@@ -144,25 +248,66 @@ std::string ConfigFileText(const ConfigRecord& config) {
 }
 
 bool SaveConfigFrom(const ConfigRecord& config) {
-  return platform::ReplaceFileContents(kConfigFileName, ConfigFileText(config));
+  if (state.unreadable) return false;
+  if (!platform::ReplaceFileContents(kSettingsFileName, ConfigFileText(config))) return false;
+  // The file now holds a name that serves, and settings saved by this run.
+  state.refused_pcx_name.clear();
+  state.recovered = false;
+  return true;
 }
 
 bool SaveConfig() {
   if (!SaveConfigFrom(ProgramConfig)) return false;
-  state.unreadable = false;  // the file now holds these settings
+  state.recovery_pending = false;
   return true;
 }
 
 void StartupSettings() {
-  if (FileExists(kConfigFileName)) {
+  if (FileExists(kSettingsFileName)) {
     LoadConfig();
   } else {
     SetDefaultConfig();
   }
+  RecoverInterruptedSave();
 }
 
+namespace {
+
+// A notice on row 22 from column 11, white, with a light red tail.
+void Notice(const std::string& text, const std::string& tail = {}) {
+  platform::GotoXY(11, 22);
+  platform::TextColor(Colour::White);
+  platform::Write(text);
+  if (tail.empty()) return;
+  platform::TextColor(Colour::LightRed);
+  platform::Write(tail);
+}
+
+// What stands under the settings file's name when it is no regular file.
+std::string WhatIsThere() {
+  std::string what;
+  switch (platform::KindOf(kSettingsFileName)) {
+    case platform::EntryKind::Directory: what = "a directory"; break;
+    case platform::EntryKind::NamedPipe: what = "a named pipe"; break;
+    case platform::EntryKind::Device: what = "a device"; break;
+    case platform::EntryKind::Socket: what = "a socket"; break;
+    case platform::EntryKind::Missing: return {};
+    case platform::EntryKind::Regular:
+    case platform::EntryKind::Other: what = "no regular file"; break;
+  }
+  return platform::LinkTarget(kSettingsFileName).empty() ? what : "a link to " + what;
+}
+
+// A name for a notice, cut to `most` characters.
+std::string Cut(const std::string& text, size_t most) {
+  return text.size() <= most ? text : text.substr(0, most - 3) + "...";
+}
+
+}  // namespace
+
 void SettingsLine() {
-  if (FileExists(kConfigFileName)) {
+  const std::string name = kSettingsFileName;
+  if (FileExists(kSettingsFileName)) {
     platform::GotoXY(1, 25);
     platform::ClrEol();
     platform::TextColor(Colour::Blue);
@@ -176,22 +321,23 @@ void SettingsLine() {
     if (ProgramConfig.PlotNegative != 'Y') platform::Write("not ");
     platform::Write("be displayed.");
     if (state.unreadable) {
-      platform::GotoXY(11, 22);
-      platform::TextColor(Colour::White);
-      platform::Write(kConfigFileName);
-      platform::Write(" cannot be read; using DEFAULT values...");
-      platform::TextColor(Colour::LightRed);
-      platform::Write(" (kept unchanged)");
+      Notice(name + " cannot be read; using DEFAULT values...", " (kept unchanged)");
+    } else if (state.recovered) {
+      Notice(name + " was cut short; restored from its interrupted save",
+             state.recovery_pending ? " (not yet written)" : "");
+    } else if (!state.refused_pcx_name.empty()) {
+      Notice("Next PCX name " + Cut(state.refused_pcx_name, 16) + " in " + name + " refused; using 1.PCX");
     }
+    return;
+  }
+  const std::string what = WhatIsThere();
+  SetDefaultConfig();
+  if (!what.empty()) {
+    // Nothing can be saved under the name; the exit save says so again.
+    Notice(name + " is " + what + ": DEFAULT values,", " not saved");
+  } else if (SaveConfig()) {
+    Notice(name + " not found; using DEFAULT values...");
   } else {
-    platform::GotoXY(11, 22);
-    platform::TextColor(Colour::White);
-    platform::Write(kConfigFileName);
-    platform::Write(" not found; using DEFAULT values...");
-    SetDefaultConfig();
-    if (!SaveConfig()) {
-      platform::TextColor(Colour::LightRed);
-      platform::Write(" (cannot be written)");
-    }
+    Notice(name + " not found; using DEFAULT values...", " (cannot be written)");
   }
 }

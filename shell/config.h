@@ -2,8 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
-
-constexpr const char* kConfigFileName = "MERIDAN.CFG";
+#include <string_view>
 
 // The values a settings file may hold for the two reals that are not
 // angles; what the setup screen takes, the file loads back.
@@ -35,21 +34,39 @@ void SetDefaultConfig();
 void LoadConfig();
 // Reads a settings file into the given record (the toolbox keeps its own
 // copy). False, with every field at its default, when the file could not be
-// opened or read (missing, no permission, a read error).
+// opened or read (missing, no permission, a read error); a file that is
+// there but could not be read counts as unreadable from then on.
 bool LoadConfigInto(ConfigRecord& config);
-// True when the last LoadConfig found the file but could not read it: the
-// menu says so and the shutdown leaves the file as it is. Cleared by
-// SetDefaultConfig (the file was missing).
+// True when a load found the file but could not read it: the menu says so
+// and no writer replaces the file (it may hold settings worth more than the
+// defaults). Cleared by a LoadConfig that reads it, and by SetDefaultConfig
+// (the file was missing).
 bool ConfigUnreadable();
-// Writes ProgramConfig to MERIDAN.CFG; false when it could not be written.
+// Writes ProgramConfig to MERIDAN.CFG; false when it could not be written,
+// and at once while ConfigUnreadable.
 bool SaveConfig();
 // The same from another record (the toolbox writes its own copy).
 bool SaveConfigFrom(const ConfigRecord& config);
+// A name the PCX save may take from the file: a plain file name in the
+// current directory (no drive, no directory part, no wildcard or control
+// character) ending in ".PCX". Anything else loads as "1.PCX".
+bool IsPlainPcxName(std::string_view name);
+// True when `text` holds the seven lines the program writes, each ended,
+// with every number in its place: a save that was not cut short.
+bool CompleteSettingsText(std::string_view text);
+// True while settings taken from an interrupted save could not be written
+// back: their temporary file must stay.
+bool SettingsRecoveryPending();
 // The seven lines of the file, each ended by CR LF. The text fields hold
 // any length; one holding a control character is written empty.
 std::string ConfigFileText(const ConfigRecord& config);
 
-void StartupSettings();  // at start-up: MERIDAN.CFG into ProgramConfig, or the defaults without it
-// The main menu's settings line (or the missing-file notice), and the
-// notice on row 22 while the file cannot be read.
+// At start-up: MERIDAN.CFG into ProgramConfig, or the defaults without it.
+// When the file is empty or not whole settings and a save that was cut
+// short left a complete temporary beside it, the settings are taken from
+// that and the save is finished.
+void StartupSettings();
+// The main menu's settings line (or the missing-file notice), and on row
+// 22 the notice of a file that cannot be read, is no file, held a next PCX
+// name that could not be used, or was restored from an interrupted save.
 void SettingsLine();

@@ -31,6 +31,8 @@ static struct {
   std::string previous_line;  // what CTRL-D and CTRL-F bring back
   std::string number_rest;    // rest of a line kept for the next number prompt
   int rows_scrolled;          // scrolls caused by the last ReadLine
+  bool escape_leaves;         // ESC on an empty line ends ReadLine ...
+  bool left_by_escape;        // ... and sets this
 } state = {};
 
 bool Printable(uint8_t ch) { return ch >= 32 && ch != 127; }
@@ -83,8 +85,9 @@ bool OnlyBlanks(const std::string& text) { return text.find_first_not_of(' ') ==
 // word from the rest of an earlier line or from new lines (skipping empty
 // ones) and hands it to `accept`. A word that is refused gives the error
 // beep; the entry is erased and the prompt written again at its place.
+// False only when the line was left by ESC (escape_leaves).
 template <typename Accept>
-void ReadNumberWord(std::string_view prompt, bool keep_rest, Accept accept) {
+bool ReadNumberWord(std::string_view prompt, bool keep_rest, Accept accept) {
   int prompt_column = platform::WhereX();
   int prompt_row = platform::WhereY();
   for (;;) {
@@ -92,12 +95,13 @@ void ReadNumberWord(std::string_view prompt, bool keep_rest, Accept accept) {
     bool read_a_line = false;
     while (OnlyBlanks(state.number_rest)) {
       state.number_rest = ReadLine();
+      if (state.left_by_escape) return false;
       prompt_row -= state.rows_scrolled;
       read_a_line = true;
     }
     const std::string word = TakeWord(state.number_rest);
     if (!keep_rest) state.number_rest.clear();
-    if (accept(word)) return;
+    if (accept(word)) return true;
 
     state.number_rest.clear();
     ErrorBeep();
@@ -176,6 +180,7 @@ std::string ReadLine() {
   std::string line;
   std::vector<CellPos> positions;
   state.rows_scrolled = 0;
+  state.left_by_escape = false;
   for (;;) {
     const uint8_t ch = ReadKey();
     if (ch == 0) {
@@ -188,6 +193,9 @@ std::string ReadLine() {
         line.pop_back();
         EraseLastChar(positions);
       }
+    } else if (ch == kEsc && line.empty() && state.escape_leaves) {
+      state.left_by_escape = true;
+      break;
     } else if (ch == kEsc || ch == kCtrlA) {
       while (!line.empty()) {
         line.pop_back();
@@ -239,6 +247,20 @@ long double PromptReal(std::string_view prompt, bool keep_rest) {
     return ParseReal(word, value) && std::isfinite(value);
   });
   return value;
+}
+
+bool PromptRealOrEscape(std::string_view prompt, long double& value) {
+  struct EscapeLeaves {
+    EscapeLeaves() { state.escape_leaves = true; }
+    ~EscapeLeaves() { state.escape_leaves = false; }
+  } scope;
+  state.number_rest.clear();
+  long double read = 0;
+  const bool got = ReadNumberWord(prompt, false, [&](const std::string& word) {
+    return ParseReal(word, read) && std::isfinite(read);
+  });
+  if (got) value = read;
+  return got;
 }
 
 long double PromptRealIn(std::string_view prompt, long double lowest, long double highest, bool keep_rest) {

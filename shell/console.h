@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include "core/constants.h"
 #include "platform/key_codes.h"
 #include "platform/keyboard.h"
 #include "platform/text_file.h"
@@ -14,7 +15,7 @@
 // Colour numbers of the standard palette in the roles the program gives them.
 namespace Colour {
 constexpr int Black = 0, Blue = 1, Green = 2, Red = 4, LightGrey = 7, LightBlue = 9,
-              LightGreen = 10, LightCyan = 11, LightRed = 12, Yellow = 14, White = 15;
+              LightGreen = 10, LightCyan = 11, LightRed = 12, LightMagenta = 13, Yellow = 14, White = 15;
 }
 
 // The key codes (platform/key_codes.h) by the names the screens use.
@@ -68,6 +69,10 @@ uint8_t PromptChoice(std::string_view prompt);
 // discarded. Text that is not a number, or an integer outside
 // [lowest, highest], is refused with the error beep and asked again.
 long double PromptReal(std::string_view prompt, bool keep_rest = false);
+// PromptReal with a way back: ESC on an empty entry (the first ESC erases
+// what was typed, as in every entry) leaves the prompt. False then, with
+// `value` unchanged.
+bool PromptRealOrEscape(std::string_view prompt, long double& value);
 int64_t PromptInteger(std::string_view prompt, int64_t lowest, int64_t highest,
                       bool keep_rest = false);
 // PromptReal that also refuses a number outside [lowest, highest].
@@ -75,10 +80,9 @@ long double PromptRealIn(std::string_view prompt, long double lowest, long doubl
                          bool keep_rest = false);
 
 // Every prompt for a Julian Day or a magnitude takes only these: every real
-// date lies far inside the first, every estimate inside the second, and a
-// number beyond them (1E4000 is finite in 80 bits) would not fit any field
-// that shows it.
-constexpr long double kJulianDayLimit = 1e8L;   // -1E8 ... 1E8
+// date lies far inside the first (kJulianDayLimit, core/constants.h), every
+// estimate inside the second, and a number beyond them (1E4000 is finite in
+// 80 bits) would not fit any field that shows it.
 constexpr long double kMagnitudeLimit = 100.0L; // -100 ... 100
 long double PromptJulianDay(std::string_view prompt, bool keep_rest = false);
 long double PromptMagnitude(std::string_view prompt, bool keep_rest = false);

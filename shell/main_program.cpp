@@ -34,10 +34,29 @@ constexpr MenuItem kMainMenu[] = {
     {3, 8, "F5 ", "- O-C diagram."},
     {43, 8, "F6 ", "- PDM period analysis."},
     {3, 10, "F7 ", "- DFT period analysis."},
+    {43, 10, "F8 ", "- Time every maximum/minimum."},
     {3, 12, "F9 ", "- Toolbox menu."},
     {43, 12, "F10 ", "- Configure Meridan."},
     {3, 21, "ALT-X ", "- exit Meridan."},
 };
+
+// The program's own files, whose temporaries a start may clear away: the
+// settings and temporary files, the printer spools and the pictures F10
+// writes (any name ending in .PCX or .PNG).
+bool OwnTarget(std::string_view target) {
+  const std::string name = AsciiUpper(std::string(target));
+  const auto ends = [&](std::string_view tail) {
+    return name.size() > tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+  };
+  return name.rfind("MERIDAN.", 0) == 0 || name == "LPT1.PRN" || name == "LPT2.PRN" || ends(".PCX") ||
+         ends(".PNG");
+}
+
+// Temporaries a run that was killed left beside the program's files. The
+// settings' own stay while they still hold settings not yet written back.
+bool LeftOver(std::string_view target) {
+  return OwnTarget(target) && !(SettingsRecoveryPending() && AsciiUpper(std::string(target)) == kSettingsFileName);
+}
 
 void StartUp(bool& settings_loaded) {
   platform::TextColor(Colour::Black);
@@ -50,6 +69,7 @@ void StartUp(bool& settings_loaded) {
   platform::WriteLn("Starting" + TitleText.Title + " beta version - some features are incomplete!");
   SystemAdvice();
   StartupSettings();
+  for (const std::string& name : platform::LeftTemporaries(LeftOver)) platform::EraseFile(name);
   settings_loaded = true;
   ClaimXms();
   Pause(30);
@@ -105,7 +125,7 @@ void AnalysisRefusal() {
   ShowRefusal(1, 22, "   period analysis has overwritten observations in memory...", 30);
 }
 
-// F3, F4 and F5 need the observations as they were read.
+// F3, F4, F5 and F8 need the observations as they were read.
 void RunGuarded(void (*screen)()) {
   if (Flags.AnalysisInMemory) {
     AnalysisRefusal();
@@ -143,13 +163,14 @@ bool Dispatch() {
     case KeyCode::F5: RunGuarded(Screens.OcDiagram); break;
     case KeyCode::F6: RunIfMagnitudes(Screens.Pdm); break;
     case KeyCode::F7: RunIfMagnitudes(Screens.Dft); break;
+    case KeyCode::F8: RunGuarded(Screens.Timings); break;
     case KeyCode::F9:
       if (Screens.Toolbox != nullptr)
-        Screens.Toolbox(OsDescription, TitleText.Title, TitleText.Second, kConfigFileName, kPictureName);
+        Screens.Toolbox(OsDescription, TitleText.Title, TitleText.Second, kSettingsFileName, kPictureName);
       break;
     case KeyCode::F10: Run(Screens.Setup); break;
     case KeyCode::AltX: return false;
-    default: break;  // F8 and every other key: the menu is drawn again
+    default: break;  // every other key: the menu is drawn again
   }
   return true;
 }
@@ -161,8 +182,9 @@ bool Dispatch() {
 void Shutdown(bool quit_requested, const char* reason = nullptr) {
   // A quit asked for from now on changes nothing: the shutdown runs whole.
   platform::AcknowledgeQuit();
+  std::string left;  // the temporary files that could not be erased
   for (const char* name : kTemporaryFiles)
-    if (FileExists(name)) platform::EraseFile(name);
+    if (FileExists(name) && !platform::EraseFile(name)) left += std::string(left.empty() ? "" : ", ") + name;
   platform::Window(1, 1, 80, 25);
   platform::TextColor(Colour::LightGrey);
   platform::TextBackground(Colour::Black);
@@ -173,17 +195,17 @@ void Shutdown(bool quit_requested, const char* reason = nullptr) {
     platform::WriteLn(reason);
     platform::TextColor(Colour::LightGrey);
   }
-  if (ConfigUnreadable()) {
-    platform::TextColor(Colour::LightRed);
-    platform::WriteLn("MERIDAN.CFG could not be read and is kept unchanged; temporary files erased...");
-    platform::TextColor(Colour::LightGrey);
-  } else if (SaveConfig()) {
-    platform::WriteLn("Latest MERIDAN.CFG saved, temporary files erased...");
-  } else {
-    platform::TextColor(Colour::LightRed);
-    platform::WriteLn("MERIDAN.CFG could NOT be saved; temporary files erased...");
-    platform::TextColor(Colour::LightGrey);
-  }
+  const std::string settings = kSettingsFileName;
+  const bool unreadable = ConfigUnreadable();
+  const bool saved = !unreadable && SaveConfig();
+  std::string farewell = unreadable ? settings + " could not be read and is kept unchanged"
+                         : saved    ? "Latest " + settings + " saved"
+                                    : settings + " could NOT be saved";
+  farewell += saved ? ", " : "; ";
+  farewell += left.empty() ? "temporary files erased..." : "temporary files NOT erased: " + left;
+  if (!saved || !left.empty()) platform::TextColor(Colour::LightRed);
+  platform::WriteLn(farewell);
+  platform::TextColor(Colour::LightGrey);
   if (Screens.ReleaseStore != nullptr) Screens.ReleaseStore();
   ReleaseXms();
   platform::WriteLn();

@@ -16,6 +16,7 @@ struct ProgramScreens {
   void (*OcDiagram)() = nullptr;                      // F5
   void (*Pdm)() = nullptr;                            // F6
   void (*Dft)() = nullptr;                            // F7
+  void (*Timings)() = nullptr;                        // F8
   void (*Toolbox)(const std::string& os, const std::string& title, const std::string& second,
                   const std::string& config_name, const std::string& picture_name) = nullptr;  // F9
   void (*Setup)() = nullptr;                          // F10

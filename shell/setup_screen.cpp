@@ -99,10 +99,10 @@ void DrawDetection() {
 void ReloadSettings() {
   const std::string last_data_file = ProgramConfig.LastDataFile;
   const std::string next_pcx_name = ProgramConfig.NextPcxName;
-  if (FileExists(kConfigFileName)) {
+  if (FileExists(kSettingsFileName)) {
     LoadConfig();
   } else {
-    Value(kConfigFileName);
+    Value(kSettingsFileName);
     platform::WriteLn(" not found; using DEFAULT values...");
     SetDefaultConfig();
   }
@@ -242,7 +242,7 @@ void SetupScreen() {
   platform::TextBackground(Colour::Green);
   platform::TextColor(Colour::Yellow);
   platform::ClrScr();
-  platform::WriteLn(TitleText.Title + "   Program setup recorded in " + kConfigFileName);
+  platform::WriteLn(TitleText.Title + "   Program setup recorded in " + kSettingsFileName);
   DrawDetection();
 
   platform::GotoXY(1, 3);
@@ -261,11 +261,11 @@ void SetupScreen() {
 
   if (SaveConfig()) {
     platform::TextColor(Colour::Yellow);
-    platform::WriteLn(std::string("New ") + kConfigFileName + " saved...");
+    platform::WriteLn(std::string("New ") + kSettingsFileName + " saved...");
     Pause(1);
   } else {
     platform::TextColor(Colour::LightRed);
-    platform::WriteLn(std::string(kConfigFileName) + " could NOT be saved; the file on disk is unchanged...");
+    platform::WriteLn(std::string(kSettingsFileName) + " could NOT be saved; the file on disk is unchanged...");
     ErrorBeep();
     Pause(25);
   }

@@ -27,7 +27,7 @@ key F3; sleep 1
 for _ in $(seq 8); do key ctrl+Right; done
 for _ in $(seq 5); do key Right; done
 for _ in $(seq 279); do key F2; key Right; done
-key F3; sleep 0.5; key F4; sleep 1
+key F3; sleep 0.5; key F4; sleep 2  # the note of F4 has gone by then
 import -window "$window" "$out"
 key Escape; sleep 0.5; key alt+x; sleep 3
 wait $program || true

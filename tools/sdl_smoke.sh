@@ -8,7 +8,8 @@
 # (temporary file erased, settings saved, exit code 0); the error tone is a
 # 500 Hz square wave; the cursor blinks; a lightcurve fills the window in
 # graphics mode; a long reading shows its progress bar part-way and SIGTERM
-# during it ends the program within a second with nothing lost; losing the
+# (once, or twice 5 ms apart) during it ends the program within a second
+# with nothing lost, as two SIGTERMs during a search do; losing the
 # display runs the same shutdown; and without a display the program says so
 # and exits with code 1.
 #
@@ -324,6 +325,7 @@ long_reading_ended_by() {
   asked="$(date +%s%N)"
   case "$how" in
     SIGTERM) kill -TERM "$pid" ;;
+    "two SIGTERMs") kill -TERM "$pid"; sleep 0.005; kill -TERM "$pid" 2>/dev/null || true ;;
     close) ./close_window "$wid" || fail "the close request could not be sent" ;;
   esac
   while kill -0 "$pid" 2>/dev/null; do
@@ -335,12 +337,44 @@ long_reading_ended_by() {
   [ "$latency_ms" -lt 1000 ] || fail "$how during the reading: the program ended only after $latency_ms ms"
   expect_clean_end "$how during the reading"
   for name in 'MERIDAN.$01' 'MERIDAN.$$$'; do [ ! -e "$name" ] || fail "$how during the reading left $name"; done
+  ! compgen -G '*.new*' >/dev/null || fail "$how during the reading left a temporary: $(echo *.new*)"
   grep -q 'BIG\.TXT.$' <(sed -n 7p MERIDAN.CFG) || fail "$how during the reading: the last data file is not BIG.TXT: $(sed -n 7p MERIDAN.CFG)"
   echo "sdl_smoke: $how during a reading ($full of 25 bar cells full) ends in $latency_ms ms, exit code 0, BIG.TXT kept, temporary files erased"
 }
 long_reading_ended_by SIGTERM
+long_reading_ended_by "two SIGTERMs"
 long_reading_ended_by close
 rm -f BIG.TXT
+
+# Two SIGTERMs 5 ms apart during a PDM search on many threads: the second
+# request never cuts the shutdown short (settings saved, no temporary file
+# left, exit code 0). The search over a million estimates lasts seconds.
+if ldd "$program" | grep -q libasan; then search_lines=200000; else search_lines=1000000; fi
+awk -v n="$search_lines" 'BEGIN { for (i = 0; i < n; ++i) printf "SS CYG %d.%d %.1f AAA\n", 19981001 + i % 28, i % 10, 11 + (i % 7) * 0.3 }' >SEARCH.TXT
+touch 'MERIDAN.$00'
+start_program
+sleep 5
+xdotool key F2
+sleep 1
+steps "type SEARCH.TXT" "key Return" "key Down" "key Return" "type ss cyg" "key Return" "type J" "key Return" \
+  "type 0" "key Return" "type 3000000" "key Return"
+sleep 3  # the reading
+steps "type N" "key Return" "key F6" "type Y" "key Return" "type 100" "key Return" "type 1" "key Return" "type 10000"
+xdotool key Return  # the search starts
+sleep 1
+asked="$(date +%s%N)"
+kill -TERM "$pid"; sleep 0.005; kill -TERM "$pid" 2>/dev/null || true
+while kill -0 "$pid" 2>/dev/null; do
+  sleep 0.01
+  [ $(( $(date +%s%N) - asked )) -lt 5000000000 ] || break
+done
+latency_ms=$(( ($(date +%s%N) - asked) / 1000000 ))
+[ "$latency_ms" -lt 1000 ] || fail "two SIGTERMs during a search: the program ended only after $latency_ms ms"
+expect_clean_end "two SIGTERMs during a search"
+! compgen -G '*.new*' >/dev/null || fail "two SIGTERMs during a search left a temporary: $(echo *.new*)"
+grep -q 'SEARCH\.TXT.$' <(sed -n 7p MERIDAN.CFG) || fail "two SIGTERMs during a search: the settings were not saved whole"
+echo "sdl_smoke: two SIGTERMs during a search end in $latency_ms ms, exit code 0, settings saved, no temporary file left"
+rm -f SEARCH.TXT
 
 # The eighth run, on a display of its own: losing the display under the
 # running program (the X server ends) runs the same shutdown as a quit,

@@ -26,21 +26,30 @@ TEST(TimingLine, ReadsWhatTheLightcurveWritesAndRefusesTextInTheFirstField) {
   struct Case {
     const char* line;
     bool ok;
-    long double time;
+    long double time, error;
     char kind;
   } cases[] = {
-      {"2450001.5", true, 2450001.5L, ' '},               // a hand-written line: the time alone
-      {"  2450001.5\t0.01  M", true, 2450001.5L, 'M'},
-      {"2450001.5 M", true, 2450001.5L, 'M'},             // no uncertainty
-      {"JD 2450001.5 0.01 M", false, 0, ' '},
-      {"2450001.5x 0.01 M", false, 0, ' '},
-      {"", false, 0, ' '},
+      {"2450001.5", true, 2450001.5L, 0, ' '},               // a hand-written line: the time alone
+      {"  2450001.5\t0.01  M", true, 2450001.5L, 0.01L, 'M'},
+      {"2450001.5 M", true, 2450001.5L, 0, 'M'},             // no uncertainty
+      {"2450001.5 0.002 m KvW", true, 2450001.5L, 0.002L, 'm'},  // a mark that says more
+      {"2450001.5 -0.01 M", true, 2450001.5L, 0, 'M'},       // no uncertainty that means anything
+      {"2450001.5 1.1e4932 M", true, 2450001.5L, 0, 'M'},
+      {"-1E8 0.01 m", true, -1e8L, 0.01L, 'm'},               // the ends of the JD range
+      {"1E8 0.01 m", true, 1e8L, 0.01L, 'm'},
+      {"100000000.5 0.01 M", false, 0, 0, ' '},              // beyond them
+      {"1.1e4932 0 M", false, 0, 0, ' '},
+      {"-1.1e4932 0 M", false, 0, 0, ' '},
+      {"JD 2450001.5 0.01 M", false, 0, 0, ' '},
+      {"2450001.5x 0.01 M", false, 0, 0, ' '},
+      {"", false, 0, 0, ' '},
   };
   for (const Case& c : cases) {
     TimingRecord t;
     EXPECT_EQ(ParseTimingLine(c.line, t), c.ok) << c.line;
     if (!c.ok) continue;
     EXPECT_EQ(t.Time, c.time) << c.line;
+    EXPECT_EQ(t.Error, c.error) << c.line;
     EXPECT_EQ(t.Kind, c.kind) << c.line;
   }
 }

@@ -48,15 +48,35 @@ Series Generated(int count, long double span, long double period, uint64_t seed)
 }
 
 TEST(PeriodGrid, TrialPeriodsAndRange) {
-  EXPECT_EQ(RangeDaysFor(10, 2), 8);
-  EXPECT_EQ(RangeDaysFor(2.9L, 2), 0);
+  // A whole-day range: the periods of the integer product (RangeDays x i) / N.
   const PeriodGrid grid{2, 8, 4000};
-  EXPECT_EQ(TrialPeriod(grid, 1), 2 + 8 / 4000.0L);
-  EXPECT_EQ(TrialPeriod(grid, 1683), 2 + 13464 / 4000.0L);
+  for (int32_t i : {1, 1683, 2999, 4000}) {
+    const int64_t product = 8 * static_cast<int64_t>(i);
+    EXPECT_EQ(TrialPeriod(grid, i), 2 + static_cast<long double>(product) / 4000) << i;
+  }
   EXPECT_EQ(TrialPeriod(grid, 4000), 10);
-  // A range below a day tests the shortest period only.
-  const PeriodGrid narrow{2, 0, 10};
-  for (int32_t i : {1, 5, 10}) EXPECT_EQ(TrialPeriod(narrow, i), 2);
+  // Sub-day and fractional ranges run from one step above the shortest
+  // period to the longest one.
+  struct Case {
+    long double shortest, longest;
+    int32_t count;
+  } cases[] = {{0.4L, 0.7L, 3000}, {0.05L, 0.2L, 10000}, {2.5L, 100, 977}};
+  for (const Case& c : cases) {
+    const PeriodGrid sub{c.shortest, c.longest - c.shortest, c.count};
+    EXPECT_FALSE(WholeDayRange(sub)) << static_cast<double>(c.longest);
+    const long double step = (c.longest - c.shortest) / c.count;
+    EXPECT_NEAR(static_cast<double>(TrialPeriod(sub, 1) - c.shortest), static_cast<double>(step), 1e-15);
+    EXPECT_NEAR(static_cast<double>(TrialPeriod(sub, c.count)), static_cast<double>(c.longest), 1e-15);
+    long double previous = c.shortest;  // strictly rising: every trial period is a different one
+    for (int32_t i = 1; i <= c.count; ++i) {
+      ASSERT_GT(TrialPeriod(sub, i), previous) << i;
+      previous = TrialPeriod(sub, i);
+    }
+  }
+  EXPECT_TRUE(WholeDayRange({0.25L, 3, 10}));
+  EXPECT_TRUE(WholeDayRange({2, 0, 10}));
+  EXPECT_EQ(SpectrumHeader({0.4L, 0.75L - 0.4L, 3000}),
+            " 4.00000000000000E-0001\r\n 3.50000000000000E-0001\r\n3000\r\n");
 }
 
 TEST(PeriodGrid, CentringAndResultLines) {

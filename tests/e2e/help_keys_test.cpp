@@ -73,7 +73,8 @@ std::vector<KeyBlock> KeyBlocks() {
 // that is no key.
 std::string Directive(const std::string& name) {
   static const std::map<std::string, std::string> named = {
-      {"Ctrl-F1", "CTRL-F1"}, {"Ctrl-F2", "CTRL-F2"},     {"Alt-X", "ALT-X"},   {"Esc", "ESC"},
+      {"Ctrl-F1", "CTRL-F1"}, {"Ctrl-F2", "CTRL-F2"},     {"Ctrl-F3", "CTRL-F3"}, {"Alt-X", "ALT-X"},
+      {"Esc", "ESC"},
       {"Enter", "ENTER"},     {"Up", "UP"},               {"Down", "DOWN"},     {"Left", "LEFT"},
       {"Right", "RIGHT"},     {"Ctrl-Left", "CTRL-LEFT"}, {"Ctrl-Right", "CTRL-RIGHT"},
       {"PgUp", "PGUP"},       {"PgDn", "PGDN"},           {"Home", "HOME"},     {"End", "END"},
@@ -132,6 +133,23 @@ std::string WaveRaw() {
   return text;
 }
 
+// Thirty cycles of a 2-day wave from JD 2451000, ten RAW estimates a day:
+// thirty maxima, two pages of timings.
+std::string ManyMaxima() {
+  std::string text;
+  for (int k = 0; k < 600; ++k) {
+    std::string line(64, ' ');
+    line.replace(0, 4, "0001");
+    line.replace(13, 6, "SS CYG");
+    line.replace(30, 12, std::to_string(2451000 + k / 10) + "." + std::to_string(k % 10) + "000");
+    const int phase = k % 20, tenths = 100 + (phase < 10 ? phase : 20 - phase);  // brightest at whole cycles
+    line.replace(45, 4, std::to_string(tenths / 10) + "." + std::to_string(tenths % 10));
+    line.replace(59, 3, "ABC");
+    text += line + "\n";
+  }
+  return text;
+}
+
 std::string Read(const std::string& file, const std::string& from, const std::string& to) {
   return "F2\nLINE " + file + "\nDOWN\nENTER\nLINE ss cyg\nLINE J\nLINE " + from + "\nLINE " + to + "\nLINE N\n";
 }
@@ -150,7 +168,7 @@ std::vector<ScreenProbe> Probes() {
        {{"F1", {}, {}, [] { return Built(Screens.About); }},
         {"F2", {}, {}, [] { return Built(Screens.ReadObservations); }},
         {"Ctrl-F2", {}, {}, [] { return Screens.Selection != nullptr; }},
-        {"F3"}, {"F4"}, {"F5"}, {"F6"}, {"F7"},
+        {"F3"}, {"F4"}, {"F5"}, {"F6"}, {"F7"}, {"F8"},
         {"F9", {}, {}, [] { return Screens.Toolbox != nullptr; }},
         {"F10", {}, {}, [] { return Built(Screens.Setup); }},
         {"Alt-X"}}},
@@ -163,21 +181,25 @@ std::vector<ScreenProbe> Probes() {
       {"lightcurve", [] { return Built(Screens.Lightcurve); }, lightcurve,
        {{"PgDn"}, {"PgUp", "PGDN\n"}, {"Home", "PGDN\n"}, {"End"}, {"Ins"}, {"Del"}, {"F7"}, {"F8"},
         {"F1"}, {"Ctrl-F1"}, {"Left", "RIGHT\n"}, {"Right"}, {"Ctrl-Left", "RIGHT\nRIGHT\n"}, {"Ctrl-Right"},
-        {"Up", "RIGHT\nRIGHT\n"}, {"Down"}, {"F2", kPicks, "F3\n"}, {"F3", kThreePicks},
+        {"Up", "RIGHT\nRIGHT\n"}, {"Down"}, {"F2", kPicks, "F3\n"}, {"F6", {}, "F3\n"}, {"F3", kThreePicks},
+        {"Ctrl-F3"},
         {"F4", kThreePicks + "F3\n"}, {"F9", {}, {}, CanPrint}, {"F10", {}, {}, CanSave}, {"Esc"}}},
       {"phase plot", [] { return Built(Screens.PhasePlot); }, Read("PEAK.TXT", "2451095", "2451110") +
                                                                   "F4\nLINE 2451101\nLINE 2\n",
        {{"Ins"}, {"Del", "INS\n"}, {"PgDn", "INS\n"}, {"PgUp", "INS\nPGDN\n"}, {"F8"},
         {"F9", {}, {}, CanPrint}, {"F10", {}, {}, CanSave}, {"Esc"}}},
       {"O-C diagram", [] { return Built(Screens.OcDiagram); }, timings + "F5\nLINE 0.5\n",
-       {{"PgDn"}, {"PgUp", "PGDN\n"}, {"Home", "PGDN\n"}, {"End"},
+       {{"PgDn"}, {"PgUp", "PGDN\n"}, {"Home", "PGDN\n"}, {"End"}, {"F1"}, {"F2"}, {"F3"},
         {"F9", {}, {}, CanPrint}, {"F10", {}, {}, CanSave}, {"Esc"}}},
       {"PDM spectrum", [] { return Built(Screens.Pdm); }, spectrum_read + "F6\n" + search,
        {{"PgDn", "INS\n"}, {"PgUp", "INS\nPGDN\n"}, {"Home", "INS\nPGDN\n"}, {"End", "INS\n"}, {"Ins"},
-        {"Del", "INS\n"}, {"F1"}, {"F9", {}, {}, CanPrint}, {"F10", {}, {}, CanSave}, {"Esc"}}},
+        {"Del", "INS\n"}, {"F1"}, {"F8"}, {"F9", {}, {}, CanPrint}, {"F10", {}, {}, CanSave}, {"Esc"}}},
       {"DFT spectrum", [] { return Built(Screens.Dft); }, spectrum_read + "F7\n" + search,
        {{"PgDn", "INS\n"}, {"PgUp", "INS\nPGDN\n"}, {"Home", "INS\nPGDN\n"}, {"End", "INS\n"}, {"Ins"},
-        {"Del", "INS\n"}, {"F1"}, {"F9", {}, {}, CanPrint}, {"F10", {}, {}, CanSave}, {"Esc"}}},
+        {"Del", "INS\n"}, {"F1"}, {"F8"}, {"F9", {}, {}, CanPrint}, {"F10", {}, {}, CanSave}, {"Esc"}}},
+      {"timings table", [] { return Built(Screens.Timings); },
+       Read("MANY.RAW", "2451000", "2451100") + "F8\nLINE\nLINE 2\nLINE 2451000\nLINE 0.2\nLINE 5\nLINE\n",
+       {{"PgDn"}, {"PgUp", "PGDN\n"}, {"Home", "PGDN\n"}, {"End"}, {"Enter"}, {"S"}, {"Esc"}}},
       {"toolbox", [] { return Screens.Toolbox != nullptr; }, "F9\n",
        {{"F1"}, {"F2"}, {"F3"}, {"F4"}, {"F5"}, {"F6"}, {"F7"}, {"Esc"}}},
       {"time conversions", [] { return Screens.Toolbox != nullptr; }, "F9\nF1\n",
@@ -195,6 +217,7 @@ runner::Files RunFiles() {
           {"PEAK.TXT", runner::kSsCygPeakWithLimits},
           {"TWO.TXT", kTwoMaxima},
           {"WAVE.RAW", WaveRaw()},
+          {"MANY.RAW", ManyMaxima()},
           {"CHART.TXT", "----------\r\nSS Cyg field\r\nchart\r\n16384 16384 1210 0 SS Cyg\r\n12000 20500 1105 0\r\n"},
           {"MERI-ECL.PCX", runner::ReadFile(std::filesystem::path(MERIDAN_HEADLESS_BIN).parent_path() / "MERI-ECL.PCX")}};
 }
@@ -319,7 +342,8 @@ TEST_P(HelpKeys, EveryKeyNamedDoesSomethingOnItsScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, HelpKeys,
                          testing::Values("main menu", "about", "text viewer", "pick list", "lightcurve", "phase plot",
-                                         "O-C diagram", "PDM spectrum", "DFT spectrum", "toolbox", "time conversions",
+                                         "O-C diagram", "timings table", "PDM spectrum", "DFT spectrum", "toolbox",
+                                         "time conversions",
                                          "chart viewer", "eclipsing binary model"),
                          [](const testing::TestParamInfo<std::string>& info) {
                            std::string name;

@@ -12,14 +12,22 @@ namespace {
 
 bool HasGlyphsOf(const runner::PaletteImage& image, int x, int y, const std::string& text, int colour);
 
-TEST(LightcurveRun, ReadOpenTimeAMaximumAndReturn) {
+// Reads `contents` as PEAK.TXT, SS Cyg from JD `from` to JD `to`, then
+// opens the lightcurve (F3) and types the keys there.
+runner::Result RunOnTheLightcurve(const char* contents, const std::string& from, const std::string& to,
+                                  const std::string& keys) {
   ConfigRecord config;
   config.AlwaysHeliocentric = 'N';
-  const runner::Result run = runner::RunScript(
-      "F2\nLINE PEAK.TXT\nDOWN\nENTER\nLINE ss cyg\nLINE J\nLINE 2451095\nLINE 2451110\nLINE N\n"
-      "F3\nSHOT page\nF2\nRIGHT\nF2\nRIGHT\nF2\nRIGHT\nF2\nRIGHT\nF2\nRIGHT\nF2\nF3\nF4\nSHOT timed\n"
-      "ESC\nSCREEN menu\nALT-X\n",
-      {{"PEAK.TXT", runner::kSsCygPeakWithLimits}, {"MERIDAN.CFG", ConfigFileText(config)}});
+  return runner::RunScript("F2\nLINE PEAK.TXT\nDOWN\nENTER\nLINE ss cyg\nLINE J\nLINE " + from + "\nLINE " + to +
+                               "\nLINE N\nF3\n" + keys,
+                           {{"PEAK.TXT", contents}, {"MERIDAN.CFG", ConfigFileText(config)}});
+}
+
+TEST(LightcurveRun, ReadOpenTimeAMaximumAndReturn) {
+  const runner::Result run = RunOnTheLightcurve(
+      runner::kSsCygPeakWithLimits, "2451095", "2451110",
+      "SHOT page\nF2\nRIGHT\nF2\nRIGHT\nF2\nRIGHT\nF2\nRIGHT\nF2\nRIGHT\nF2\nF3\nF4\nSHOT timed\n"
+      "ESC\nSCREEN menu\nALT-X\n");
   ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
 
   // 10-day pages from JD 2451095 at magnification 100; the scale is 11 to 15.
@@ -50,6 +58,24 @@ TEST(LightcurveRun, ReadOpenTimeAMaximumAndReturn) {
   bool star_line = false;
   for (const std::string& row : menu) star_line = star_line || row.find("SS CYG") != std::string::npos;
   EXPECT_TRUE(star_line);
+}
+
+// Read over a wide interval (JD 2400000 to 2470000): the lightcurve opens on
+// the page of the estimates (page 52 of 71) instead of an empty page 1, F6
+// picks them all, F3 times the maximum, and F4 says which timing it kept.
+TEST(LightcurveRun, AWideIntervalOpensOnTheEstimatesAndF6PicksThePage) {
+  const runner::Result run = RunOnTheLightcurve(runner::kSsCygPeak, "2400000", "2470000",
+                                                "SHOT page\nF6\nF3\nF4\nWAIT 3\nSHOT kept\nESC\nALT-X\n");
+  ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
+  runner::PaletteImage page, kept;
+  ASSERT_TRUE(runner::ReadPalettePng(run.dir + "/page.png", page));
+  ASSERT_TRUE(runner::ReadPalettePng(run.dir + "/kept.png", kept));
+  EXPECT_TRUE(HasGlyphsOf(page, 359, 10, "Lightcurve - page 52 of 71", 7));
+  EXPECT_TRUE(HasGlyphsOf(page, 339, 425, "= JD 2451099.0000  12.40    AAA", 9));
+  // "Timing 1 kept in MERIDAN.$00" centred on (324, 35): 28 characters from column 212.
+  EXPECT_TRUE(HasGlyphsOf(kept, 212, 38, "Timing 1 kept in MERIDAN.$00", 10));
+  // The fit beside it, at 2451101 (x = Trunc(101 * 1.14) + 39).
+  EXPECT_TRUE(HasGlyphsOf(kept, 154 - 12, 25 + 3, "Max", 12));
 }
 
 }  // namespace

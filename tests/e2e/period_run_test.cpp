@@ -62,9 +62,25 @@ TEST(PeriodRun, DeltaCepAt5366Days) {
   }
   const std::vector<std::string> noted = runner::ScreenText(run, "noted");
   EXPECT_EQ(noted[2].substr(0, 62), "   Discrete Fourier Transform period analysis for DEL CEP     ");
-  EXPECT_EQ(noted[7].substr(0, 40), "Shortest testable period  \u2248  0.33 days");
+  EXPECT_EQ(noted[7].substr(0, 38), "Mean spacing of estimates =  0.33 days");
   EXPECT_EQ(noted[9].substr(0, 31), "DFT setup has already been done");
   EXPECT_FALSE(runner::Exists(run.dir + "/MERIDAN.$01") || runner::Exists(run.dir + "/MERIDAN.$02"));
+}
+
+// TESS photometry of the eclipsing binary DW UMa (orbital period 0.13661
+// days), 1,500 points over 2.2 days: a sub-day PDM search finds the period
+// within the resolution of the span.
+TEST(PeriodRun, DwUmaBelowOneDay) {
+  const runner::Result run = runner::RunScript(
+      "F2\nLINE DW_UMA_TESS.TSV\nDOWN\nENTER\nLINE DW UMA\nLINE\nLINE J\nLINE 0\nLINE 3000000\nLINE N\n" +
+          Search("F6", true, "0.3", "0.05", "5000", "pdm") + "ALT-X\n",
+      {{"DW_UMA_TESS.TSV", Data("DW_UMA_TESS.TSV")}});
+  ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
+  ExpectFirstPeriod(run, "pdm", "0.13610");
+  std::string why;
+  EXPECT_TRUE(plots_test::HasText(plots_test::Shot(run.dir, "pdm"), 564 * 5 / 10 + 42, 205, "0.175", 7, Anchor::Centre,
+                                  &why))
+      << why;
 }
 
 TEST(PeriodRun, SsCygAbout48Days) {

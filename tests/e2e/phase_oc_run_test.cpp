@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -80,11 +81,20 @@ TEST(PhaseAndOcRun, ATimingFromTheLightcurveIsTheEpochOfTheOcDiagram) {
   runner::PaletteImage diagram;
   ASSERT_TRUE(runner::ReadPalettePng(run.dir + "/diagram.png", diagram));
   ASSERT_EQ(diagram.width, 640);
-  EXPECT_EQ(diagram.At(59, 200), 7);  // the frame, and no circle on it
-  int circles = 0;
+  // The epoch's circle, a maximum, on the frame's left edge at O-C 0, and
+  // no other circle.
+  EXPECT_EQ(diagram.At(62, 200), 12);
+  EXPECT_EQ(diagram.At(59, 203), 12);
+  EXPECT_EQ(diagram.At(59, 197), 12);
+  int circles = 0, epoch_circle = 0;
   for (int y = 0; y < 428; ++y)
-    for (int x = 0; x < 640; ++x) circles += diagram.At(x, y) == 9 || diagram.At(x, y) == 12;
-  EXPECT_EQ(circles, 0);
+    for (int x = 0; x < 640; ++x) {
+      const bool coloured = diagram.At(x, y) == 9 || diagram.At(x, y) == 12;
+      circles += coloured;
+      epoch_circle += coloured && std::abs(x - 59) <= 3 && std::abs(y - 200) <= 3;
+    }
+  EXPECT_GT(epoch_circle, 8);
+  EXPECT_EQ(circles, epoch_circle);
 }
 
 // Four maxima of delta Cep timed on the real estimates through the
@@ -125,12 +135,12 @@ TEST(PhaseAndOcRun, FourMaximaOfDeltaCepTimedOnTheLightcurve) {
   const long double epoch = std::stold(oc[11].substr(16, 13));
   EXPECT_LT(std::fabs(epoch - first), 0.5L) << oc[11];
 
-  // Cycles 1 to 3 each as a light-red circle in its column, within half a
-  // day (100 rows) of the middle row; cycle 0 is on the frame's edge.
+  // Cycles 0 to 3 each as a light-red circle in its column, within half a
+  // day (100 rows) of the middle row; cycle 0's on the frame's left edge.
   runner::PaletteImage diagram;
   ASSERT_TRUE(runner::ReadPalettePng(run.dir + "/diagram.png", diagram));
   ASSERT_EQ(diagram.width, 640);
-  for (int cycle = 1; cycle <= 3; ++cycle) {
+  for (int cycle = 0; cycle <= 3; ++cycle) {
     const int x = 59 + cycle * 550 / 30;
     int red = 0;
     for (int y = 100; y <= 300; ++y)
@@ -139,9 +149,9 @@ TEST(PhaseAndOcRun, FourMaximaOfDeltaCepTimedOnTheLightcurve) {
   }
   int red = 0;
   for (int y = 26; y < 375; ++y)
-    for (int x = 60; x < 609; ++x) red += diagram.At(x, y) == 12;
+    for (int x = 56; x < 609; ++x) red += diagram.At(x, y) == 12;
   int near_columns = 0;
-  for (int cycle = 1; cycle <= 3; ++cycle)
+  for (int cycle = 0; cycle <= 3; ++cycle)
     for (int y = 26; y < 375; ++y)
       for (int dx = -3; dx <= 3; ++dx) near_columns += diagram.At(59 + cycle * 550 / 30 + dx, y) == 12;
   EXPECT_EQ(red, near_columns);  // no other circle

@@ -363,7 +363,7 @@ TEST(ReadingRun, NovaNameIsSearchedShortAndReportedAsTyped) {
   const runner::Result run = runner::RunScriptIn(
       run_dir.path,
       ReadScript("NOVA.DBF", "nova cyg 1975", "2442000", "2443000") +
-          "SCREEN report\nLINE N\nF8\nSCREEN menu\nALT-X\n",
+          "SCREEN report\nLINE N\nTYPE -\nSCREEN menu\nALT-X\n",
       {{"NOVA.DBF", NovaTable()}, {"MERIDAN.CFG", Settings('N')}});
   ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
   const auto text = runner::ScreenText(run, "report");

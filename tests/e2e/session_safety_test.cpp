@@ -4,6 +4,7 @@
 // and the runner's own ends (a script used up in an idle loop, an output
 // directory that cannot be written, keys typed ahead across a WAIT).
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -12,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include "shell/config.h"
+#include "tests/plots/plot_test_support.h"
 #include "tests/support/runner.h"
+#include "tests/support/ss_cyg_peak.h"
 
 namespace {
 
@@ -151,7 +154,11 @@ TEST(UnreadableSettings, AreNotedOnTheMenuAndNeverOverwritten) {
     ASSERT_EQ(::chown(settings.c_str(), 65534, 65534), 0);
   }
   ASSERT_EQ(::chmod(settings.c_str(), 0200), 0);
-  const auto run = RunLimited(dir, "WAIT 35\nSCREEN menu\nALT-X\n", {}, prefix);
+  // F10 on a lightcurve does not write it either: the next name stays in memory.
+  const auto run = RunLimited(dir,
+                              "WAIT 35\nSCREEN menu\nF2\nLINE SSCYG8.TXT\nDOWN\nENTER\nLINE ss cyg\nLINE J\n"
+                              "LINE 2454000\nLINE 2455000\nLINE N\nF3\nF10\nSHOT saved\nESC\nSCREEN back\nALT-X\n",
+                              {{"SSCYG8.TXT", Fixture("SSCYG8.TXT")}}, prefix);
   ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
   const auto menu = runner::ScreenText(run, "menu");
   ASSERT_EQ(menu.size(), 25u);
@@ -161,6 +168,14 @@ TEST(UnreadableSettings, AreNotedOnTheMenuAndNeverOverwritten) {
       << menu[21];
   EXPECT_EQ(runner::AttrAt(runner::ScreenAttr(run, "menu"), 63, 22), 0x7C);
   EXPECT_EQ(Columns(menu[24], 1, 34), "Next PCX filename = 1.PCX (colour)");  // the defaults
+  runner::PaletteImage saved;
+  ASSERT_TRUE(runner::ReadPalettePng(dir.path + "/saved.png", saved));
+  std::string why;
+  EXPECT_TRUE(plots_test::HasText(saved, 324, 35, "Saved 1.PCX and 1.PNG; unreadable MERIDAN.CFG: next name not kept on disk",
+                                  12, plots_test::Anchor::Centre, &why))
+      << why;
+  EXPECT_TRUE(runner::Exists(dir.path + "/1.PCX"));
+  EXPECT_EQ(Columns(runner::ScreenText(run, "back")[24], 1, 34), "Next PCX filename = 2.PCX (colour)");
   EXPECT_EQ(runner::ScreenText(run, "final")[0].substr(0, 78),
             "MERIDAN.CFG could not be read and is kept unchanged; temporary files erased...");
   ASSERT_EQ(::chmod(settings.c_str(), 0600), 0);
@@ -185,6 +200,159 @@ TEST(ControlCharacterNames, AreRefusedByThePickList) {
   const auto settings = runner::ReadLines(dir.path + "/MERIDAN.CFG");
   ASSERT_EQ(settings.size(), 7u);
   EXPECT_EQ(settings[6], "\r");
+}
+
+// The id of a process that has ended: a writer that was killed.
+long GoneProcess() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return child;
+}
+
+std::string SettingsWith(long double time_zone, const char* next_pcx) {
+  ConfigRecord config;
+  config.TimeZone = time_zone;
+  config.NextPcxName = next_pcx;
+  return ConfigFileText(config);
+}
+
+// A save killed after its temporary was complete leaves MERIDAN.CFG empty or
+// cut short (a file with a second hard link is rewritten in place). The next
+// start takes the settings from the temporary, says so and finishes the
+// save; a whole MERIDAN.CFG is never given up for a temporary.
+TEST(InterruptedSave, IsFinishedFromItsCompleteTemporaryAtTheNextStart) {
+  const std::string saved = SettingsWith(-5, "7.PCX");
+  const std::string dead = std::to_string(GoneProcess());
+  const struct {
+    const char* what;
+    std::string settings, temporary;
+    const char* clock_zone;  // what the menu's clock shows
+    bool restored;
+  } cases[] = {
+      {"empty, older fixed name", "", "MERIDAN.CFG.new", "(UT - 5.0 hours)", true},
+      {"cut in line 2", saved.substr(0, 30), "MERIDAN.CFG.new" + dead + "-0", "(UT - 5.0 hours)", true},
+      {"whole", SettingsWith(1, "3.PCX"), "MERIDAN.CFG.new" + dead + "-0", "(UT + 1.0 hours)", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const runner::TempDir dir;
+    runner::WriteFile(dir.path + "/MERIDAN.CFG", c.settings);
+    ASSERT_EQ(::link((dir.path + "/MERIDAN.CFG").c_str(), (dir.path + "/SECOND.LNK").c_str()), 0);
+    const auto run = RunLimited(dir, "WAIT 35\nSCREEN menu\nALT-X\n", {{c.temporary, saved}});
+    ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
+    const auto menu = runner::ScreenText(run, "menu");
+    ASSERT_EQ(menu.size(), 25u);
+    EXPECT_NE(menu[22].find(c.clock_zone), std::string::npos) << menu[22];
+    const bool noted = menu[21].find("MERIDAN.CFG was cut short; restored from its interrupted save") != std::string::npos;
+    EXPECT_EQ(noted, c.restored) << menu[21];
+    if (c.restored) {
+      EXPECT_EQ(Columns(menu[24], 1, 34), "Next PCX filename = 7.PCX (colour)");
+      EXPECT_EQ(runner::ReadFile(dir.path + "/MERIDAN.CFG"), saved);
+      EXPECT_EQ(runner::ReadFile(dir.path + "/SECOND.LNK"), saved) << "rewritten in place, for every name";
+    }
+    EXPECT_FALSE(runner::Exists(dir.path + "/" + c.temporary));
+  }
+}
+
+// Temporaries of writers that were killed are cleared away at start; those
+// of a process still running, and files that are not the program's, stay.
+// The settings temporary is the program's own fresh file: a link or a pipe
+// under the older fixed name is neither followed nor waited for.
+TEST(LeftTemporaries, AreClearedAtStartAndTheSettingsTemporaryIsAlwaysFresh) {
+  const std::string dead = std::to_string(GoneProcess()), alive = std::to_string(::getpid());
+  const std::vector<std::string> gone = {"3.PCX.new" + dead + "-0", "3.PNG.new" + dead + "-0",
+                                         "MERIDAN.$02.new" + dead + "-0", "MERIDAN.CFG.new" + dead + "-1"};
+  const std::vector<std::string> kept = {"4.PCX.new" + alive + "-0", "NOTES.TXT.new" + dead + "-0"};
+  const struct {
+    const char* what;
+    int (*make)(const char* path);
+  } fixed_names[] = {
+      {"link", [](const char* path) { return ::symlink("precious.txt", path); }},
+      {"pipe", [](const char* path) { return ::mkfifo(path, 0644); }},
+  };
+  for (const auto& f : fixed_names) {
+    SCOPED_TRACE(f.what);
+    const runner::TempDir dir;
+    runner::Files files = {{"MERIDAN.CFG", SettingsWith(1, "3.PCX")}, {"precious.txt", "precious"}};
+    for (const auto& name : gone) files.push_back({name, "left by a kill"});
+    for (const auto& name : kept) files.push_back({name, "still in use"});
+    for (const auto& [name, contents] : files) runner::WriteFile(dir.path + "/" + name, contents);
+    ASSERT_EQ(f.make((dir.path + "/MERIDAN.CFG.new").c_str()), 0);
+    const auto run = RunLimited(dir, "WAIT 35\nSCREEN menu\nALT-X\n", {});
+    ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
+    for (const auto& name : gone) EXPECT_FALSE(runner::Exists(dir.path + "/" + name)) << name;
+    for (const auto& name : kept) EXPECT_EQ(runner::ReadFile(dir.path + "/" + name), "still in use") << name;
+    EXPECT_EQ(runner::ReadFile(dir.path + "/precious.txt"), "precious");
+    struct stat info;
+    ASSERT_EQ(::lstat((dir.path + "/MERIDAN.CFG").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode)) << "MERIDAN.CFG is still a file of its own";
+    EXPECT_EQ(runner::ReadLines(dir.path + "/MERIDAN.CFG").at(5), "3.PCX\r");
+    EXPECT_EQ(runner::ScreenText(run, "final")[0].substr(0, 51), "Latest MERIDAN.CFG saved, temporary files erased...");
+  }
+}
+
+// A temporary file that cannot be erased (a directory the user may not
+// write) is named in the farewell instead of being called erased.
+TEST(Farewell, NamesTheTemporaryFilesThatCouldNotBeErased) {
+  const runner::TempDir dir;
+  std::string prefix;
+  const std::string work = dir.path + "/work", out = dir.path + "/out";
+  ASSERT_EQ(::mkdir(work.c_str(), 0755), 0);
+  ASSERT_EQ(::mkdir(out.c_str(), 0777), 0);
+  ASSERT_EQ(::chmod(out.c_str(), 0777), 0);  // past the umask
+  ASSERT_EQ(::chmod(dir.path.c_str(), 0755), 0);
+  runner::WriteFile(work + "/MERIDAN.CFG", runner::kDefaultSettingsFile);
+  runner::WriteFile(work + "/MERIDAN.$00", " 2.45110100000000E+0006  0.0010  M\r\n");
+  runner::WriteFile(work + "/script.txt", "WAIT 35\nALT-X\n");
+  if (::geteuid() == 0) {
+    if (std::system("setpriv --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "no setpriv to run as another user";
+    prefix = "setpriv --reuid=65534 --regid=65534 --clear-groups --";
+  }
+  ASSERT_EQ(::chmod(work.c_str(), 0555), 0);
+  const std::string command = "cd '" + work + "' && timeout 60 " + prefix + " '" MERIDAN_HEADLESS_BIN "' --out '" + out +
+                              "' script.txt 2> '" + out + "/stderr.txt'";
+  const int status = std::system(command.c_str());
+  ASSERT_EQ(::chmod(work.c_str(), 0755), 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << runner::ReadFile(out + "/stderr.txt");
+  const auto farewell = runner::ReadLines(out + "/final.txt");
+  ASSERT_FALSE(farewell.empty());
+  const std::string want = "MERIDAN.CFG could NOT be saved; temporary files NOT erased: MERIDAN.$00";
+  EXPECT_EQ(farewell[0].substr(0, want.size() + 1), want + " ");
+  EXPECT_TRUE(runner::Exists(work + "/MERIDAN.$00"));
+}
+
+// F4 on a disk that fills up: the timing that no longer fits is refused
+// whole, and the O-C diagram reads only whole timings. The run may write
+// files of up to 4 KB (a limit the shell sets, in 512-byte blocks), which
+// fills MERIDAN.$00 after about a hundred timings.
+TEST(FullDisk, AFailedTimingAppendLeavesWholeLinesForTheOcDiagram) {
+  const runner::TempDir dir;
+  std::string keys = "F2\nLINE PEAK.TXT\nDOWN\nENTER\nLINE ss cyg\nLINE J\nLINE 2451095\nLINE 2451110\nLINE N\n"
+                     "F3\nF2\nRIGHT\nF2\nRIGHT\nF2\nRIGHT\nF2\nRIGHT\nF2\nF3\n";
+  for (int i = 0; i < 130; ++i) keys += "F4\n";
+  keys += "ESC\nF5\nLINE 5\nSCREEN oc\nWAIT 25\nESC\nALT-X\n";
+  runner::WriteFile(dir.path + "/PEAK.TXT", runner::kSsCygPeak);
+  runner::WriteFile(dir.path + "/MERIDAN.CFG", runner::kDefaultSettingsFile);
+  runner::WriteFile(dir.path + "/script.txt", keys);
+  const std::string command = "cd '" + dir.path + "' && sh -c \"trap '' XFSZ; ulimit -f 8; exec timeout 60 '" MERIDAN_HEADLESS_BIN
+                              "' script.txt\" 2> stderr.txt > stdout.txt";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0) << runner::ReadFile(dir.path + "/stderr.txt");
+  size_t kept = 0;
+  for (const std::string& tone : runner::ReadLines(dir.path + "/tones.log")) kept += tone.find(" 100 ") != std::string::npos;
+  ASSERT_GT(kept, 50u) << "timings were kept until the file was full";
+  EXPECT_EQ(ErrorTones(runner::Result{0, dir.path, "", nullptr}), 130 - kept) << "every later one was refused";
+  runner::Result run;
+  run.dir = dir.path;
+  const auto oc = runner::ScreenText(run, "oc");
+  ASSERT_EQ(oc.size(), 25u);
+  EXPECT_EQ(oc[10].substr(0, 31), "The O-C data covers  1 periods.") << oc[10];
+  EXPECT_EQ(oc[11].substr(0, 29), "The epoch is JD 2451101.00000") << oc[11];
+  EXPECT_EQ(oc[12].substr(0, 10), std::string(10, ' ')) << "no unreadable line: " << oc[12];
 }
 
 // The runner ends a script that runs out while the program idles in the

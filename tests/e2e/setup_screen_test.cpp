@@ -2,6 +2,7 @@
 // detection summary and the settings row by row, a change session with its
 // re-asks, leaving without saving, and a save that cannot be written.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <regex>
 #include <string>
@@ -202,12 +203,14 @@ TEST(SetupScreenRun, KeepsTheLastDataFileReadSinceTheLastSave) {
 TEST(SetupScreenRun, SaveThatCannotBeWrittenSaysSoAndLeavesTheFileWhole) {
   std::string settings = runner::kDefaultSettingsFile;
   settings.replace(0, 5, "2  99");
-  // The settings file is replaced through a new file beside it; a directory
-  // of that name makes every save fail.
-  const auto run = runner::RunScript(
+  // A read-only settings file is read but never replaced, by an
+  // administrator neither.
+  const runner::TempDir dir;
+  runner::WriteFile(dir.path + "/MERIDAN.CFG", settings);
+  ASSERT_EQ(::chmod((dir.path + "/MERIDAN.CFG").c_str(), 0444), 0);
+  const auto run = runner::RunScriptIn(dir.path,
       "F10\nLINE Y\nLINE 9\nLINE 1\nLINE 1\nLINE 10 0\nLINE N\nLINE 10 0\nLINE W\n"
-      "ENTER\nENTER\nENTER\nLINE 0\nENTER\nENTER\nLINE 0.02\nSCREEN failed\nALT-X\n",
-      {{"MERIDAN.CFG", settings}, {"MERIDAN.CFG.new/keep", ""}});
+      "ENTER\nENTER\nENTER\nLINE 0\nENTER\nENTER\nLINE 0.02\nSCREEN failed\nALT-X\n");
   ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
   EXPECT_EQ(Row(run, "failed", 18), "MERIDAN.CFG could NOT be saved; the file on disk is unchanged...");
   EXPECT_EQ(runner::AttrAt(runner::ScreenAttr(run, "failed"), 1, 18), kRed);

@@ -33,6 +33,7 @@ ExpectedScreen MenuScreen() {
       {3, 8, "F5 ", "- O-C diagram."},
       {43, 8, "F6 ", "- PDM period analysis."},
       {3, 10, "F7 ", "- DFT period analysis."},
+      {43, 10, "F8 ", "- Time every maximum/minimum."},
       {3, 12, "F9 ", "- Toolbox menu."},
       {43, 12, "F10 ", "- Configure Meridan."},
       {3, 21, "ALT-X ", "- exit Meridan."},
@@ -74,7 +75,7 @@ std::string ConfigWithZone(const std::string& zone) {
 TEST(SpineStartUp, StartLinesThenMenuThenShutdownWithDefaults) {
   const runner::Files files = {{"MERIDAN.$00", "t"}, {"MERIDAN.$01", "d"}, {"MERIDAN.$02", "p"},
                                {"MERIDAN.$03", "x"}, {"MERIDAN.$$$", "y"}, {"MERIDAN.$04", "kept"}};
-  const auto run = runner::RunScript("SCREEN start\nF8\nSCREEN menu\nALT-X\n", files, "2000-01-01T21:29:57");
+  const auto run = runner::RunScript("SCREEN start\nTYPE -\nSCREEN menu\nALT-X\n", files, "2000-01-01T21:29:57");
   EXPECT_EQ(run.exit_code, 0) << run.stderr_text;
 
   ExpectedScreen start(0x70);
@@ -135,7 +136,7 @@ TEST(SpineMenu, ClockLineForEachTimeZone) {
       {"10", "2026-12-22T09:59:57", "(UT + 10.0", "2026 Dec 22  10:00:00", "2461396.5000"},
   };
   for (const auto& c : cases) {
-    const auto run = runner::RunScript("F8\nSCREEN menu\nALT-X\n", {{"MERIDAN.CFG", ConfigWithZone(c.zone)}}, c.clock);
+    const auto run = runner::RunScript("TYPE -\nSCREEN menu\nALT-X\n", {{"MERIDAN.CFG", ConfigWithZone(c.zone)}}, c.clock);
     EXPECT_EQ(run.exit_code, 0) << run.stderr_text;
     ExpectedScreen menu = MenuScreen();
     PutClock(menu, c.label, c.date_time, c.jd);
@@ -167,13 +168,13 @@ TEST(SpineMenu, BothRefusalsAndLowerCaseKeys) {
 }
 
 TEST(SpineMenu, UnwritableSettingsFileIsNoticedAndReportedAtShutdown) {
-  // A directory in the settings file's place: never found, never written.
-  const auto run = runner::RunScript("F8\nSCREEN menu\nALT-X\n", {{"MERIDAN.CFG/keep", ""}}, "2000-01-01T21:29:57");
+  // A directory in the settings file's place: named for what it is, never written.
+  const auto run = runner::RunScript("TYPE -\nSCREEN menu\nALT-X\n", {{"MERIDAN.CFG/keep", ""}}, "2000-01-01T21:29:57");
   EXPECT_EQ(run.exit_code, 0) << run.stderr_text;
   ExpectedScreen menu = MenuScreen();
   menu.Put(1, 25, std::string(80, ' '), 0x7E);  // no settings line
-  menu.Put(11, 22, "MERIDAN.CFG not found; using DEFAULT values...", 0x7F);
-  menu.Put(57, 22, " (cannot be written)", 0x7C);
+  menu.Put(11, 22, "MERIDAN.CFG is a directory: DEFAULT values,", 0x7F);
+  menu.Put(54, 22, " not saved", 0x7C);
   PutClock(menu, "(UT + 9.5", "2000 Jan 01  21:30:00", "2451545.0000");
   ExpectScreen(run, "menu", menu);
   const auto final_text = runner::ScreenText(run, "final");

@@ -55,7 +55,7 @@ TEST(CaptureEveryScreen, TheSavedPictureIsThePageInBothPalettes) {
       config.PcxColour = palette;
       runner::Files files = screen.files;
       files.push_back({"MERIDAN.CFG", ConfigFileText(config)});
-      const runner::Result run = runner::RunScript(screen.keys + "F10\nSHOT after\nESC\nESC\nALT-X\n", files);
+      const runner::Result run = runner::RunScript(screen.keys + "F10\nWAIT 12\nSHOT after\nESC\nESC\nALT-X\n", files);
       const std::string what = std::string(screen.name) + ", palette " + palette;
       ASSERT_EQ(run.exit_code, 0) << what << ": " << run.stderr_text;
 

@@ -2,6 +2,7 @@
 // PNG hold the page as it was at the key (busy indicator on, no legend),
 // the printout is the same picture, and the menu shows the next name.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -61,25 +62,76 @@ TEST(CaptureRun, LightcurveSavedAndPrintedAsItWasAtTheKey) {
   EXPECT_EQ(menu[24].substr(0, 34), "Next PCX filename = 42.PCX (colour");
 }
 
-TEST(CaptureRun, AFailedSaveIsNotedOnThePageAndTheNameStays) {
+// A settings file that lost a line has the data file's name where the next
+// PCX name stands; a hand-edited one may name another directory. Neither is
+// ever written: the menu says the name was refused and F10 saves 1.PCX.
+TEST(CaptureRun, ANextPcxNameThatIsNoPlainPcxNameIsRefused) {
+  const struct {
+    const char* name_line;
+    const char* victim;  // the file the name points at, from the run's directory
+  } cases[] = {
+      {"PEAK.TXT", "PEAK.TXT"},
+      {"..\\victim\\notes.txt", "../victim/notes.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name_line);
+    const runner::TempDir dir;
+    ::mkdir((dir.path + "/victim").c_str(), 0755);
+    ::mkdir((dir.path + "/run").c_str(), 0755);
+    const std::string data = runner::ReadFile(MERIDAN_TEST_DATA "/dialog/SSCYG8.TXT");
+    runner::WriteFile(dir.path + "/victim/notes.txt", "my notes");
+    std::string settings = runner::kDefaultSettingsFile;
+    settings.replace(settings.find("1.PCX\r\n\r\n"), 9, std::string(c.name_line) + "\r\n");  // six lines
+    const runner::Result run = runner::RunScriptIn(
+        dir.path + "/run", "WAIT 35\nSCREEN menu\n" + ReadFrom("PEAK.TXT") + "F10\nESC\nALT-X\n",
+        {{"PEAK.TXT", data}, {"MERIDAN.CFG", settings}});
+    ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
+    const std::vector<std::string> menu = runner::ScreenText(run, "menu");
+    ASSERT_EQ(menu.size(), 25u);
+    EXPECT_NE(menu[21].find("Next PCX name " + std::string(c.name_line).substr(0, 13)), std::string::npos) << menu[21];
+    EXPECT_NE(menu[21].find(" in MERIDAN.CFG refused; using 1.PCX"), std::string::npos) << menu[21];
+    EXPECT_EQ(menu[24].substr(0, 34), "Next PCX filename = 1.PCX (colour)");
+    EXPECT_EQ(runner::ReadFile(run.dir + "/PEAK.TXT"), data);
+    EXPECT_EQ(runner::ReadFile(dir.path + "/victim/notes.txt"), "my notes");
+    EXPECT_FALSE(runner::Exists(run.dir + "/PEAK.TXT.PNG"));
+    EXPECT_FALSE(runner::Exists(dir.path + "/victim/notes.txt.PNG"));
+    EXPECT_TRUE(runner::Exists(run.dir + "/1.PCX"));
+    EXPECT_TRUE(runner::Exists(run.dir + "/1.PNG"));
+    EXPECT_EQ(runner::ReadLines(run.dir + "/MERIDAN.CFG").at(5), "2.PCX\r");
+  }
+}
+
+// F10 never replaces a file it did not write in this run: a picture of the
+// user's under the next name is passed over, and the page says what was
+// saved for about a second.
+TEST(CaptureRun, ATakenNameIsPassedOverAndThePageSaysWhatWasSaved) {
   const runner::Result run = runner::RunScript(
-      ReadFrom("DATA\\SSCYG8.TXT") + "F10\nSHOT after\nESC\nALT-X\n",
-      {{"DATA/SSCYG8.TXT", runner::ReadFile(MERIDAN_TEST_DATA "/dialog/SSCYG8.TXT")},
+      ReadFrom("SSCYG8.TXT") + "F10\nSHOT first\nWAIT 12\nSHOT later\nF10\nSHOT second\nESC\nALT-X\n",
+      {{"SSCYG8.TXT", runner::ReadFile(MERIDAN_TEST_DATA "/dialog/SSCYG8.TXT")},
        {"MERIDAN.CFG", runner::kDefaultSettingsFile},
-       {"1.PCX/keep", "a directory of the name"}});
+       {"1.PCX", "the user's own picture"}});
   ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
-  runner::PaletteImage after;
-  ASSERT_TRUE(runner::ReadPalettePng(run.dir + "/after.png", after));
-  std::string why;
-  EXPECT_TRUE(plots_test::HasText(after, 324, 35, "Cannot write 1.PCX: Is a directory", 12, plots_test::Anchor::Centre,
-                                  &why))
-      << why;
+  EXPECT_EQ(runner::ReadFile(run.dir + "/1.PCX"), "the user's own picture");
+  EXPECT_FALSE(runner::Exists(run.dir + "/1.PNG"));
+  for (const char* name : {"2.PCX", "2.PNG", "3.PCX", "3.PNG"}) EXPECT_TRUE(runner::Exists(run.dir + "/" + name)) << name;
+  const struct {
+    const char* shot;
+    const char* note;  // nullptr: no note
+  } shots[] = {{"first", "1.PCX is taken: saved 2.PCX and 2.PNG"}, {"later", nullptr}, {"second", "Saved 3.PCX and 3.PNG"}};
+  for (const auto& s : shots) {
+    runner::PaletteImage page;
+    ASSERT_TRUE(runner::ReadPalettePng(run.dir + "/" + s.shot + ".png", page)) << s.shot;
+    if (s.note != nullptr) {
+      std::string why;
+      EXPECT_TRUE(plots_test::HasText(page, 324, 35, s.note, 10, plots_test::Anchor::Centre, &why)) << s.shot << ": " << why;
+    } else {
+      EXPECT_EQ(plots_test::PixelsNot(page, 100, 30, 540, 40, 12), (540 - 100 + 1) * 11) << "no light red note";
+    }
+  }
   bool beep = false;
   for (const std::string& line : runner::ReadLines(run.dir + "/tones.log")) beep = beep || line.find(" 500 1") != std::string::npos;
-  EXPECT_TRUE(beep);
-  EXPECT_EQ(runner::ReadLines(run.dir + "/MERIDAN.CFG").at(5), "1.PCX\r");
-  EXPECT_FALSE(runner::Exists(run.dir + "/1.PNG"));
-  EXPECT_EQ(runner::ReadFile(run.dir + "/1.PCX/keep"), "a directory of the name");
+  EXPECT_FALSE(beep) << "a save that worked is no failure";
+  EXPECT_EQ(runner::ReadLines(run.dir + "/MERIDAN.CFG").at(5), "4.PCX\r");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/printer.h"
 #include "shell/detect.h"
 #include "tests/output/output_test_support.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/plots/plot_test_support.h"
 
 namespace {
@@ -90,19 +91,48 @@ TEST_F(PcxSave, NumberingWrapsAndOtherNamesAreUsedOnce) {
   }
   EXPECT_EQ(ProgramConfig.NextPcxName, "1.PCX") << "the program's own settings are not touched";
 
-  runner::WriteFile(Path("PLOT.PCX"), "an old picture");
   toolbox.NextPcxName = "PLOT.PCX";
   EXPECT_TRUE(SavePcxScreenWith(toolbox));
-  EXPECT_EQ(runner::ReadFile(Path("PLOT.PCX")).size(), 128u + 480 * 16) << "overwritten without a question";
+  EXPECT_EQ(runner::ReadFile(Path("PLOT.PCX")).size(), 128u + 480 * 16);
   EXPECT_TRUE(runner::Exists(Path("PLOT.PNG")));
   EXPECT_EQ(toolbox.NextPcxName, "1.PCX");
 }
 
+// A name under which something stands that this run did not write is passed
+// over (the PCX or the PNG beside it, whatever case it is spelt in); the
+// files this run wrote are its own to write again.
+TEST_F(PcxSave, TakenNamesArePassedOverAndOwnFilesMayBeWrittenAgain) {
+  runner::WriteFile(Path("1.pcx"), "the user's own picture");
+  runner::WriteFile(Path("2.PNG"), "the user's own image");
+  ASSERT_EQ(mkdir(Path("4.PCX").c_str(), 0755), 0);
+  const std::vector<uint8_t> picture = output_test::MixedPicture(24);
+  output_test::SetScreen(picture);
+  EXPECT_TRUE(SavePcxScreenWith(ProgramConfig));
+  ExpectSaved("3.PCX", "3.PNG", picture, 'C');
+  EXPECT_EQ(ProgramConfig.NextPcxName, "4.PCX");
+  EXPECT_EQ(Settings().at(5), "4.PCX\r");
+  EXPECT_TRUE(SavePcxScreenWith(ProgramConfig));
+  ExpectSaved("5.PCX", "5.PNG", picture, 'C');
+  EXPECT_EQ(ProgramConfig.NextPcxName, "6.PCX");
+
+  ProgramConfig.NextPcxName = "3.PCX";
+  output_test::SetScreen(output_test::MixedPicture(25));
+  EXPECT_TRUE(SavePcxScreenWith(ProgramConfig));
+  ExpectSaved("3.PCX", "3.PNG", output_test::MixedPicture(25), 'C');
+  EXPECT_EQ(ProgramConfig.NextPcxName, "4.PCX");
+  EXPECT_EQ(runner::ReadFile(Path("1.pcx")), "the user's own picture");
+  EXPECT_EQ(runner::ReadFile(Path("2.PNG")), "the user's own image");
+  EXPECT_FALSE(runner::Exists(Path("2.PCX"))) << "2.PCX without its PNG name is not used";
+}
+
 TEST_F(PcxSave, FailedPcxIsNotedAndChangesNothing) {
-  ASSERT_EQ(mkdir(Path("1.PCX").c_str(), 0755), 0);
   const std::vector<uint8_t> picture = output_test::MixedPicture(22);
   output_test::SetScreen(picture);
-  EXPECT_FALSE(SavePcxScreenWith(ProgramConfig));
+  {
+    const test_support::FileSizeLimit full(1000);  // as a disk with 1000 bytes free
+    EXPECT_FALSE(SavePcxScreenWith(ProgramConfig));
+  }
+  EXPECT_FALSE(runner::Exists(Path("1.PCX")));
   EXPECT_EQ(ProgramConfig.NextPcxName, "1.PCX");
   EXPECT_FALSE(runner::Exists(Path("MERIDAN.CFG")));
   EXPECT_FALSE(runner::Exists(Path("1.PNG")));
@@ -110,25 +140,12 @@ TEST_F(PcxSave, FailedPcxIsNotedAndChangesNothing) {
   frame.width = 640;
   frame.height = 480;
   frame.pixels = output_test::Screen();
-  const std::string note = "Cannot write 1.PCX: Is a directory";
+  const std::string note = "Cannot write 1.PCX: File too large";
   EXPECT_TRUE(plots_test::HasText(frame, 324, 35, note, 12, plots_test::Anchor::Centre));
   for (int y : {0, 30, 40, 479}) EXPECT_EQ(frame.At(5, y), picture[y * 640 + 5]) << "the rest stays";
   const std::vector<std::string> tones = runner::ReadLines(Path("tones.log"));
   ASSERT_EQ(tones.size(), 1u);
   EXPECT_NE(tones[0].find(" 500 1"), std::string::npos) << tones[0];
-}
-
-TEST_F(PcxSave, FailedPngIsNotedButThePcxCounts) {
-  ASSERT_EQ(mkdir(Path("1.PNG").c_str(), 0755), 0);
-  EXPECT_TRUE(SavePcxScreenWith(ProgramConfig));
-  EXPECT_TRUE(runner::Exists(Path("1.PCX")));
-  EXPECT_EQ(ProgramConfig.NextPcxName, "2.PCX");
-  EXPECT_EQ(Settings()[5], "2.PCX\r");
-  runner::PaletteImage frame;
-  frame.width = 640;
-  frame.height = 480;
-  frame.pixels = output_test::Screen();
-  EXPECT_TRUE(plots_test::HasText(frame, 324, 35, "Cannot write 1.PNG: Is a directory", 12, plots_test::Anchor::Centre));
 }
 
 TEST_F(PcxSave, WindowsPrecautionKeepsThePicture) {

@@ -4,6 +4,8 @@
 #include "output/pcx_viewer.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <sys/stat.h>
 
 #include <string>
@@ -193,7 +195,7 @@ TEST_F(PcxViewer, OtherSizesStayInsideTheScreen) {
   // of lines: what there is is placed, then the file simply ends.
   platform::ClearDevice();
   runner::WriteFile(Path("ENDS.PCX"), Changed({{66, 3, 0}}) + "\xC0\x55\xC5\x0F\x81\xFF");
-  ASSERT_TRUE(ShowPcxFile(9, "ENDS.PCX"));
+  EXPECT_FALSE(ShowPcxFile(9, "ENDS.PCX")) << "the image ends before its 480 rows";
   screen = output_test::Screen();
   // Line length 3: row 0 gets 0Fh in bytes 0-2 of planes 0 (blue), and in
   // bytes 0-1 of plane 1 (green), then 81h in byte 2 of plane 1.
@@ -201,7 +203,35 @@ TEST_F(PcxViewer, OtherSizesStayInsideTheScreen) {
     const int blue = (x % 8) >= 4, green = x < 16 ? blue : (x == 16 || x == 23);
     EXPECT_EQ(screen[x], blue | green << 1) << x;
   }
-  EXPECT_EQ(plots_test::PixelsNot(Frame(), 24, 0, 639, 479, 0), 0);
+  EXPECT_EQ(plots_test::PixelsNot(Frame(), 24, 0, 639, 190, 0), 0);
+}
+
+// A file that ends before its image does, down to a bare header, shows the
+// part it holds and says the picture is incomplete: the toolbox then offers
+// no rename, as for any picture that could not be shown.
+TEST_F(PcxViewer, IncompleteFilesShowWhatTheyHoldAndSaySo) {
+  const std::vector<uint8_t> picture = output_test::MixedPicture(31);
+  output_test::SetScreen(picture);
+  ASSERT_EQ(WritePcxScreen("WHOLE.PCX", 'C'), 0);
+  const std::string whole = runner::ReadFile(Path("WHOLE.PCX"));
+  const std::string message = "This PCX image is incomplete: the file ends early!";
+  for (const size_t keep : {whole.size() / 2, size_t{128}}) {
+    SCOPED_TRACE(keep);
+    runner::WriteFile(Path("CUT.PCX"), whole.substr(0, keep));
+    platform::ClearDevice();
+    EXPECT_FALSE(ShowPcxFile(9, "CUT.PCX"));
+    std::string why;
+    EXPECT_TRUE(plots_test::HasText(Frame(), 200, 207, message, 12, plots_test::Anchor::LeftBottom, &why)) << why;
+    const std::vector<uint8_t> shown = output_test::Screen();
+    if (keep > 128) {
+      EXPECT_TRUE(std::equal(shown.begin(), shown.begin() + 100 * 640, picture.begin())) << "the top rows are there";
+    } else {
+      EXPECT_EQ(plots_test::PixelsNot(Frame(), 0, 0, 639, 190, 0), 0) << "nothing but the message";
+    }
+  }
+  platform::ClearDevice();
+  EXPECT_TRUE(ShowPcxFile(9, "WHOLE.PCX")) << "the whole file is fine";
+  EXPECT_EQ(output_test::Screen(), picture);
 }
 
 }  // namespace

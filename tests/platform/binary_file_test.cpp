@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <string>
 
+#include "tests/support/file_size_limit.h"
 #include "tests/support/runner.h"
 
 namespace {
@@ -94,13 +95,63 @@ TEST(BinaryFile, FailuresCarryTheirReason) {
   EXPECT_EQ(platform::ErrorText(ENOSPC), "No space left on device");
   EXPECT_EQ(platform::ErrorText(0), "unknown error");
 
-  // A full disk: the write fails with its reason.
+  // No room: the write fails with its reason.
   platform::BinaryFile full;
-  ASSERT_TRUE(platform::OpenBinaryFile(full, "C:\\dev\\full", platform::FileMode::Append));
+  ASSERT_TRUE(platform::OpenBinaryFile(full, "2.PCX", platform::FileMode::Create));
+  const test_support::FileSizeLimit limit(4096);
   std::string picture(70000, 'x');
   EXPECT_FALSE(platform::WriteBlock(full, picture));
-  EXPECT_EQ(full.error, ENOSPC);
+  EXPECT_EQ(full.error, EFBIG);
   EXPECT_FALSE(platform::CloseBinaryFile(full));
+}
+
+// Every writer opens without blocking and writes only into regular files:
+// a pipe nobody reads, a device, or a link to one is refused at once with
+// its reason, and nothing is written there.
+TEST(BinaryFile, WritersRefuseWhatIsNoRegularFile) {
+  InTempDir here;
+  ASSERT_EQ(::mkfifo("LPT1.PRN", 0644), 0);
+  ASSERT_EQ(::symlink("/dev/full", "MERIDAN.$00"), 0);
+  ASSERT_EQ(::mkdir("1.PCX", 0755), 0);
+  const struct Case {
+    const char* name;
+    platform::FileMode mode;
+    int error;
+  } cases[] = {
+      {"LPT1.PRN", platform::FileMode::Append, ENXIO},  // no reader: refused, not waited for
+      {"LPT1.PRN", platform::FileMode::Create, ENXIO},
+      {"LPT1.PRN", platform::FileMode::Replace, platform::kNotRegularFile},
+      {"MERIDAN.$00", platform::FileMode::Append, platform::kNotRegularFile},
+      {"C:\\dev\\null", platform::FileMode::Create, platform::kNotRegularFile},
+      {"MERIDAN.$00", platform::FileMode::Replace, platform::kNotRegularFile},
+      {"1.PCX", platform::FileMode::Append, EISDIR},
+      {"1.PCX", platform::FileMode::Replace, EISDIR},
+  };
+  for (const Case& c : cases) {
+    platform::BinaryFile file;
+    EXPECT_FALSE(platform::OpenBinaryFile(file, c.name, c.mode)) << c.name << " mode " << int(c.mode);
+    EXPECT_EQ(file.error, c.error) << c.name << " mode " << int(c.mode);
+  }
+  EXPECT_EQ(platform::ErrorText(platform::kNotRegularFile), "not a regular file");
+  EXPECT_EQ(platform::AppendToFile("MERIDAN.$00", "x"), platform::kNotRegularFile);
+  struct stat info;
+  ASSERT_EQ(::lstat("LPT1.PRN", &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "a pipe stays a pipe";
+}
+
+// An append that runs out of room (4 KB left, as a full disk during F4)
+// leaves the file as it was, never with half a line at its end.
+TEST(BinaryFile, AFailedAppendLeavesTheFileAsItWas) {
+  InTempDir here;
+  const std::string timings = std::string(4080, ' ') + "\r\n";
+  runner::WriteFile("MERIDAN.$00", timings);
+  {
+    const test_support::FileSizeLimit limit(4096);
+    EXPECT_EQ(platform::AppendToFile("MERIDAN.$00", " 2.451101000000000E+0006   0.0010  M\r\n"), EFBIG);
+  }
+  EXPECT_EQ(runner::ReadFile("MERIDAN.$00"), timings);
+  EXPECT_EQ(platform::AppendToFile("MERIDAN.$00", "next\r\n"), 0) << "room again: the append works";
+  EXPECT_EQ(runner::ReadFile("MERIDAN.$00"), timings + "next\r\n");
 }
 
 }  // namespace

@@ -146,13 +146,18 @@ TEST(LightcurveKeys, MagnifyKeepsThePlaceOnTheTimeAxis) {
   LightcurveKey(view, 0, KeyCode::Ins);
   EXPECT_EQ(view.Magnify, 1000);
 
+  // Home and End go to the pages of the first and the last estimate, here
+  // the one at 2450010 on the boundary of the 1-day pages 10 and 11: Home
+  // to the page it ends, End to the one it starts.
   view.Page = 5;
   LightcurveKey(view, 0, KeyCode::Home);
-  EXPECT_EQ(view.Page, 1);
+  EXPECT_EQ(view.Page, 10);
+  LightcurveKey(view, 0, KeyCode::End);
+  EXPECT_EQ(view.Page, 11);
+  view.Page = 1;
   LightcurveKey(view, 0, KeyCode::PageUp);
   EXPECT_EQ(view.Page, 1);
-  LightcurveKey(view, 0, KeyCode::End);
-  EXPECT_EQ(view.Page, view.PageCount);
+  view.Page = view.PageCount;
   LightcurveKey(view, 0, KeyCode::PageDown);
   EXPECT_EQ(view.Page, view.PageCount);
   EXPECT_FALSE(LightcurveKey(view, kEsc, 0));
@@ -348,6 +353,103 @@ TEST(LightcurveMagnified, TimeLabelsAndDatesAtTenAndHundredfold) {
     }
     EXPECT_EQ(plots_test::PixelsNot(nodates, 40, 53, 42, 157, 0), 0);  // nothing beside the border
   }
+}
+
+}  // namespace
+
+namespace {
+
+// User-selected limits (AutoMagLimits N): the scale starts at the brightest
+// limit, and each label gives the magnitude of its own grid line.
+TEST(LightcurveMagnitudeLabels, EachLabelNamesItsGridLineUnderUserLimits) {
+  struct Case {
+    std::vector<Obs> table;
+    std::vector<const char*> labels;  // top to bottom
+  } cases[] = {
+      {{{2450010, 10.5L}, {2450020, 11.5L}, {2450030, 10.63L}}, {"10.5", "11.5"}},
+      {{{2450010, -0.5L}, {2450020, 1.9L}}, {"-0.5", " 0.5", " 1.5"}},  // span 2
+  };
+  for (const Case& c : cases) {
+    plots_test::DefaultSettings();
+    ProgramConfig.AutoMagLimits = 'N';
+    plots_test::LoadStore(c.table, 2450000, 2450100);
+    const std::string dir = plots_test::RunInDir("SHOT page\nESC\n", LightcurveScreen);
+    const runner::PaletteImage image = plots_test::Shot(dir, "page");
+    ASSERT_EQ(image.width, 640);
+    const int span = static_cast<int>(c.labels.size()) - 1;
+    std::string why;
+    for (int i = 0; i <= span; ++i)
+      for (int base : {15, 220})
+        EXPECT_TRUE(HasText(image, 16, 180 * i / span + base, c.labels[i], 7, Anchor::Centre, &why)) << why;
+  }
+}
+
+// A reading over JD 2400000 to 2470000 (71 pages of 1000 days) of a star
+// observed from JD 2455000 on: pages 56 and 63 hold the estimates.
+class LightcurveWideInterval : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    plots_test::DefaultSettings();
+    plots_test::LoadStore({{2455000.5L, 10.0L},
+                           {2455350, 10.5L},
+                           {2455800, 11.0L},
+                           {2462100, 10.2L},
+                           {2462300, 12.0L},
+                           {2464500, 99}},  // no magnitude, page 65: End stops at the last estimate drawn
+                          2400000, 2470000);
+  }
+  // The title of each shot names its page.
+  struct PageShot {
+    const char* name;
+    const char* pages;  // "56 of 71"
+  };
+  static void ExpectPages(const std::string& dir, const std::vector<PageShot>& shots) {
+    std::string why;
+    for (const PageShot& s : shots)
+      EXPECT_TRUE(HasText(plots_test::Shot(dir, s.name), 359, 10, std::string("Lightcurve - page ") + s.pages, 7,
+                          Anchor::LeftBottom, &why))
+          << s.name << ": " << why;
+  }
+};
+
+TEST_F(LightcurveWideInterval, OpensHomeAndEndOnTheEstimatesAndTheSelectionTakesItsPage) {
+  const std::string dir = plots_test::RunInDir(
+      "SHOT open\nEND\nSHOT end\nHOME\nSHOT home\nRIGHT\nRIGHT\nRIGHT\nSHOT far\nLEFT\nSHOT back\n"
+      "PGDN\nSHOT next\nPGUP\nESC\n",
+      LightcurveScreen);
+  ExpectPages(dir, {{"open", "56 of 71"},
+                    {"end", "63 of 71"},
+                    {"home", "56 of 71"},
+                    {"far", "63 of 71"},
+                    {"back", "56 of 71"},
+                    {"next", "57 of 71"}});
+  std::string why;
+  // The estimates and the selection are on the pages shown.
+  const runner::PaletteImage open = plots_test::Shot(dir, "open");
+  // 2455350 at x = Trunc(350 * 1.14) + 39, magnitude 10.5 on a scale from 9 to 12.
+  for (int x : {437, 438, 439}) EXPECT_EQ(open.At(x, 105), 14) << x;
+  EXPECT_TRUE(HasText(open, 339, 425, "= JD 2455000.5000  10.00 v  KTS", 9, Anchor::LeftBottom, &why)) << why;
+  EXPECT_TRUE(HasText(plots_test::Shot(dir, "far"), 339, 425, "= JD 2462100.0000  10.20 v  KTS", 9, Anchor::LeftBottom,
+                      &why))
+      << why;
+}
+
+// Ins goes into the part of the page that holds the selected estimate, or
+// the page's first estimate when the selection is elsewhere; Del keeps the
+// selected estimate on the page.
+TEST_F(LightcurveWideInterval, InsAndDelKeepTheEstimatesInView) {
+  const std::string dir = plots_test::RunInDir(
+      "RIGHT\nRIGHT\nINS\nSHOT ins\nINS\nSHOT ins2\nDEL\nDEL\nSHOT del\nEND\nINS\nSHOT first\nDEL\nSHOT off\n"
+      "HOME\nPGDN\nINS\nSHOT empty\nESC\n",
+      LightcurveScreen);
+  ExpectPages(dir, {
+                       {"ins", "559 of 701"},     // 2455800 on 100-day pages
+                       {"ins2", "5581 of 7001"},  // and on 10-day pages, at the left edge
+                       {"del", "56 of 71"},
+                       {"first", "622 of 701"},  // the selection is on page 56: page 63's first estimate, 2462100
+                       {"off", "62 of 71"},      // Del with the selection elsewhere: Page div 10, as ever
+                       {"empty", "561 of 701"},  // page 57 holds no estimate: its first part, as ever
+                   });
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+#include "analysis/kwee_van_woerden.h"
 #include "core/number_text.h"
 #include "platform/graphics.h"
 #include "plots/lightcurve.h"
@@ -67,17 +68,20 @@ TEST(MovingTheSelection, StepsPagesAndEnds) {
       if (Observations()[i].Selected) return static_cast<int>(i);
     return -1;
   };
-  // The 300 Hz tones so far: one at each end press.
+  // The 300 Hz tones so far: one at each end press. A move shows the page
+  // of the newly selected observation however far it is; of two pages that
+  // hold it (2450020 ends page 2 and starts page 3), the nearer one.
   struct Step {
     uint8_t scan;
     int selected, page;
     size_t tones;
   } steps[] = {
       {KeyCode::Left, 0, 1, 1},       {KeyCode::CtrlLeft, 0, 1, 2},   {KeyCode::CtrlRight, 19, 2, 2},
-      {KeyCode::CtrlRight, 38, 3, 2}, {KeyCode::CtrlRight, 49, 3, 2}, {KeyCode::Right, 49, 3, 3},
-      {KeyCode::CtrlRight, 49, 3, 4}, {KeyCode::Up, 20, 3, 4},        {KeyCode::Down, 29, 3, 4},
-      {KeyCode::Left, 28, 3, 4},      {KeyCode::Up, 20, 3, 4},        {KeyCode::Left, 19, 2, 4},
-      {KeyCode::CtrlLeft, 0, 2, 4},   {KeyCode::Right, 1, 2, 4},
+      {KeyCode::CtrlLeft, 0, 1, 2},   {KeyCode::CtrlRight, 19, 2, 2}, {KeyCode::CtrlRight, 38, 4, 2},
+      {KeyCode::CtrlRight, 49, 5, 2}, {KeyCode::Right, 49, 5, 3},     {KeyCode::CtrlRight, 49, 5, 4},
+      {KeyCode::Up, 40, 5, 4},        {KeyCode::Down, 49, 5, 4},      {KeyCode::Left, 48, 5, 4},
+      {KeyCode::Up, 40, 5, 4},        {KeyCode::Left, 39, 4, 4},      {KeyCode::CtrlLeft, 20, 3, 4},
+      {KeyCode::CtrlLeft, 1, 1, 4},   {KeyCode::Right, 2, 1, 4},
   };
   for (const Step& s : steps) {
     LightcurveToolKey(view, s.scan);
@@ -89,7 +93,7 @@ TEST(MovingTheSelection, StepsPagesAndEnds) {
   platform::CloseGraphics();
 }
 
-TEST(PickingObservations, OrdinaryEstimatesOnlyAndAtMost500) {
+TEST(PickingObservations, OrdinaryEstimatesOnlyAndNoFixedLimit) {
   plots_test::DefaultSettings();
   plots_test::LoadStore({{2450001, 10.5L}, {2450002, -13.0L}, {2450003, 99}, {2450004, 0.0L}}, 2450000, 2450010);
   const runner::TempDir out_dir;
@@ -108,8 +112,8 @@ TEST(PickingObservations, OrdinaryEstimatesOnlyAndAtMost500) {
   EXPECT_EQ(PickedSlots()[1].time, 2450004);  // magnitude 0.0 is an estimate like any other
   EXPECT_EQ(PickedSlots()[1].magnitude, 0);
   for (int i = 0; i < 600; ++i) LightcurveToolKey(view, KeyCode::F2);
-  EXPECT_EQ(PickCount(), kPickSlots + 1);
-  EXPECT_EQ(PickedSlots()[kPickSlots - 1].time, 2450004);
+  EXPECT_EQ(PickCount(), 2 + 600 + 1);
+  EXPECT_EQ(PickedSlots()[601].time, 2450004);
 }
 
 // Five estimates on m = 0.5 (t - 1.5)^2 + 10, with a fainter-than estimate
@@ -126,10 +130,18 @@ void LoadParabola() {
                         2450095, 2450110);
 }
 
+// The time of day in seconds of a line of tones.log ("2000-01-01T12:00:01.25 100 1").
+double ToneSeconds(const std::string& line) {
+  return std::stoi(line.substr(11, 2)) * 3600.0 + std::stoi(line.substr(14, 2)) * 60.0 + std::stod(line.substr(17, 5));
+}
+
 TEST(TimingAMaximum, PickFitAndTwoLinesInTheTimingsFile) {
   LoadParabola();
+  // The first note is looked at after half a second and after one and a
+  // half; the second is ended by a key typed while it shows.
   const std::string dir = plots_test::RunInDir(
-      "F2\nRIGHT\nF2\nRIGHT\nF2\nRIGHT\nF2\nRIGHT\nF2\nRIGHT\nF2\nRIGHT\nF2\nF3\nSHOT fit\nF4\nF4\nRIGHT\nSHOT last\nESC\n",
+      "F2\nRIGHT\nF2\nRIGHT\nF2\nRIGHT\nF2\nRIGHT\nF2\nRIGHT\nF2\nRIGHT\nF2\nF3\nSHOT fit\n"
+      "F4\nWAIT 5\nSHOT kept\nWAIT 10\nSHOT gone\nF4\nWAIT 2\nSHOT second\nAHEAD RIGHT\nSHOT last\nESC\n",
       LightcurveScreen);
   const std::vector<std::string> lines = runner::ReadLines(dir + "/MERIDAN.$00");
   ASSERT_EQ(lines.size(), 2u);
@@ -158,6 +170,21 @@ TEST(TimingAMaximum, PickFitAndTwoLinesInTheTimingsFile) {
   }
   EXPECT_EQ(tone_100, 2);
   EXPECT_EQ(tone_300, 1);
+  ASSERT_EQ(tones.size(), 3u);
+  EXPECT_LT(ToneSeconds(tones[2]) - ToneSeconds(tones[1]), 0.6) << tones[1] << " / " << tones[2];
+
+  // F4 says what it did, in the notes' place, and the note goes after about
+  // a second, leaving the picture as it was.
+  EXPECT_TRUE(HasText(plots_test::Shot(dir, "kept"), 324, 35, "Timing 1 kept in MERIDAN.$00", 10, Anchor::Centre, &why))
+      << why;
+  EXPECT_TRUE(
+      HasText(plots_test::Shot(dir, "second"), 324, 35, "Timing 2 kept in MERIDAN.$00", 10, Anchor::Centre, &why))
+      << why;
+  const runner::PaletteImage gone = plots_test::Shot(dir, "gone");
+  int changed = 0;
+  for (int y = 0; y < 428; ++y)
+    for (int x = 0; x < 640; ++x) changed += gone.At(x, y) != fit.At(x, y);
+  EXPECT_EQ(changed, 0);
   const runner::PaletteImage last = plots_test::Shot(dir, "last");
   EXPECT_TRUE(HasText(last, 339, 425, "= JD 2450102.0000  10.13 v  KTS", 9, Anchor::LeftBottom, &why)) << why;
   // F4 and a move on the same page redraw over the picture: the result stays.
@@ -221,6 +248,58 @@ TEST(TimingAMinimum, ResultInTheUpperPanelWithItsErrorBar) {
   EXPECT_TRUE(HasText(fit, x, 45, "\xF1" + RealText(expected.Error, 6, 5), 12, Anchor::Centre, &why, grid)) << why;
 }
 
+// A symmetric eclipse of 36 estimates from JD 2450101.2, all picked: CTRL-F3
+// times it by Kwee and van Woerden, draws it like F3's result, and F4 keeps
+// it with the method after the kind mark. Picks of its falling branch only
+// give a message and nothing to keep.
+TEST(TimingAMinimum, KweeVanWoerdenByCtrlF3) {
+  plots_test::DefaultSettings();
+  std::vector<PickSlot> points;
+  for (int i = 0; i < 36; ++i) {
+    const long double t = 1.2L + 0.02L * i, u = (t - 1.537L) / 0.1L;
+    points.push_back({t, 11.8L + 0.6L * std::exp(-u * u / 2)});
+  }
+  std::vector<plots_test::Obs> table;
+  for (const PickSlot& p : points) table.push_back({2450100 + p.time, p.magnitude});
+  table.push_back({2450108, 11.0L});
+  plots_test::LoadStore(table, 2450100, 2450115);
+  std::string script;
+  for (size_t i = 0; i < points.size(); ++i) script += "F2\nRIGHT\n";
+  const std::string dir = plots_test::RunInDir(script + "CTRL-F3\nSHOT fit\nF4\nESC\n", LightcurveScreen);
+
+  ExtremumTiming expected;
+  std::string reason;
+  ASSERT_TRUE(TimeByKweeVanWoerden(points.data(), static_cast<int>(points.size()), 2450100, expected, reason))
+      << reason;
+  EXPECT_NEAR(static_cast<double>(expected.Time - 2450101.537L), 0.0, 1e-4);
+  const std::vector<std::string> lines = runner::ReadLines(dir + "/MERIDAN.$00");
+  ASSERT_EQ(lines.size(), 1u);
+  ASSERT_EQ(lines[0].size(), 23u + 2 + 23 + 2 + 1 + 5 + 1);
+  EXPECT_EQ(lines[0].substr(0, 25), ExpText(expected.Time) + "  ");
+  long double error = 0;
+  ASSERT_TRUE(ParseReal(lines[0].substr(25, 23), error)) << lines[0];
+  EXPECT_NEAR(static_cast<double>(error / expected.Error), 1.0, 1e-6);  // the picks' times differ in the last bits
+  EXPECT_EQ(lines[0].substr(48), "  m  KvW\r");
+
+  const runner::PaletteImage fit = plots_test::Shot(dir, "fit");
+  const int x = static_cast<int>(std::trunc((expected.Time - 2450100) * 570 / 5)) + 39;
+  for (int y : {55, 120, 185}) EXPECT_EQ(fit.At(x, y), 12) << y;
+  std::string why;
+  auto grid = [](int px, int py) { return px == 153 || px == 267 || (py - 15) % 60 == 0; };
+  EXPECT_TRUE(HasText(fit, x, 25, "Min (KvW)", 12, Anchor::Centre, &why, grid)) << why;
+  EXPECT_TRUE(HasText(fit, x, 35, RealText(expected.Time, 12, 5), 12, Anchor::Centre, &why, grid)) << why;
+  EXPECT_TRUE(HasText(fit, x, 45, "\xF1" + RealText(expected.Error, 6, 5), 12, Anchor::Centre, &why, grid)) << why;
+
+  plots_test::LoadStore(table, 2450100, 2450115);  // the selection back on the first estimate
+  std::string half;
+  for (int i = 0; i < 14; ++i) half += "F2\nRIGHT\n";
+  const std::string refused = plots_test::RunInDir(half + "CTRL-F3\nSHOT refused\nF4\nESC\n", LightcurveScreen);
+  EXPECT_FALSE(runner::Exists(refused + "/MERIDAN.$00"));
+  EXPECT_TRUE(HasText(plots_test::Shot(refused, "refused"), 324, 35,
+                      "No max/min: the picked obs are not symmetric about one", 12, Anchor::Centre, &why))
+      << why;
+}
+
 TEST(TimingAMaximum, UnwritableTimingsFileGivesAMessageAndTheScreenGoesOn) {
   LoadParabola();
   const runner::TempDir temp;
@@ -249,6 +328,118 @@ TEST(IgnoringAnObservation, CountsOnceAndOnlyWithIdentificationOn) {
   // nor named: the identification line stays clear.
   const runner::PaletteImage image = plots_test::Shot(dir, "ignored");
   EXPECT_EQ(plots_test::PixelsNot(image, 328, 415, 639, 426, 0), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The parabola's page (10-day pages from 2450095) with one more estimate on
+// it, in the upper panel, and one on page 2.
+void LoadParabolaAndNeighbours() {
+  plots_test::DefaultSettings();
+  plots_test::LoadStore({{2450099.5L, 12.0L},  // t = -0.5 on the parabola
+                         {2450101.0L, 10.125L},
+                         {2450101.1L, -13.0L},
+                         {2450101.25L, 10.03125L},
+                         {2450101.5L, 10.0L},
+                         {2450101.6L, 99},
+                         {2450101.75L, 10.03125L},
+                         {2450102.0L, 10.125L},
+                         {2450108.0L, 10.5L}},  // page 2
+                        2450095, 2450110);
+}
+
+TEST(PickingAPage, F6PicksEveryOrdinaryEstimateOfThePageInBothPanels) {
+  LoadParabolaAndNeighbours();
+  std::string dir = plots_test::RunInDir("F6\nSHOT picked\nESC\n", LightcurveScreen);
+  const long double want[] = {2450099.5L, 2450101.0L, 2450101.25L, 2450101.5L, 2450101.75L, 2450102.0L};
+  ASSERT_EQ(PickCount(), 7);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(PickedSlots()[i].time, want[i]) << i;
+  std::string why;
+  EXPECT_TRUE(HasText(plots_test::Shot(dir, "picked"), 324, 35, "6 obs of this page picked, 6 in all", 10,
+                      Anchor::Centre, &why))
+      << why;
+
+  // Added to what F2 picked; then fitted and kept like any picks.
+  LoadParabolaAndNeighbours();
+  dir = plots_test::RunInDir("F2\nF6\nF3\nF4\nESC\n", LightcurveScreen);
+  const std::vector<std::string> lines = runner::ReadLines(dir + "/MERIDAN.$00");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].substr(0, 25), " 2.45010150000000E+0006  ");
+  EXPECT_EQ(lines[0].substr(48), "  M\r");
+}
+
+// 520 estimates on one page, the last 20 of them fainter than the parabola
+// through the others: F6 and F3 fit them all.
+TEST(PickingAPage, AFitTakesEveryPickBeyondFiveHundred) {
+  plots_test::DefaultSettings();
+  std::vector<plots_test::Obs> table;
+  std::vector<PickSlot> slots;
+  for (int i = 0; i < 520; ++i) {
+    const long double t = 1 + 8.0L * i / 519;
+    const long double m = 0.1L * (t - 4) * (t - 4) + 10 + (i >= 500 ? 0.3L : 0);
+    table.push_back({2450100 + t, m});
+    slots.push_back({table.back().jd - 2450100, m});  // as the fit counts them from its origin
+  }
+  plots_test::LoadStore(table, 2450100, 2450115);
+  const std::string dir = plots_test::RunInDir("F6\nF3\nF4\nESC\n", LightcurveScreen);
+  ExtremumTiming all, first_500;
+  std::string reason;
+  ASSERT_TRUE(TimeExtremum(slots.data(), 520, 2450100, all, reason)) << reason;
+  ASSERT_TRUE(TimeExtremum(slots.data(), 500, 2450100, first_500, reason)) << reason;
+  ASSERT_NE(TimingLine(all), TimingLine(first_500));
+  const std::vector<std::string> lines = runner::ReadLines(dir + "/MERIDAN.$00");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0] + "\n", TimingLine(all));
+}
+
+// A fitted time near the left or right edge of the upper panel, or before
+// it: the label stays inside the frame, clear of the magnitude labels, and
+// the line at the time is drawn only inside the panel.
+TEST(TimingAMaximum, TheFittedLabelStaysInsideTheFrame) {
+  struct Case {
+    long double vertex;  // days after 2450095, the page's start
+    int label_column;
+    int line_column;  // -1: off the panel
+  } cases[] = {
+      {0.05L, 40 + 52, 39 + 5},     // centred on its column the label would start at -8
+      {4.95L, 609 - 52, 39 + 564},  // and end at 655
+      {-0.3L, 40 + 52, -1},         // before the page
+  };
+  for (const Case& c : cases) {
+    plots_test::DefaultSettings();
+    std::vector<plots_test::Obs> table;
+    std::vector<PickSlot> slots;
+    for (int i = 0; i < 4; ++i) {
+      const long double t = c.vertex + (c.vertex > 2 ? -1.5L : 0.5L) + 0.5L * i;
+      table.push_back({2450095 + t, 0.5L * (t - c.vertex) * (t - c.vertex) + 10});
+      slots.push_back({t, table.back().magnitude});
+    }
+    // On page 2: the scale runs from 8 to 13, its grid rows (15, 51, ...) and
+    // the points clear of the label's rows.
+    table.push_back({2450108, 9.0L});
+    plots_test::LoadStore(table, 2450095, 2450110);
+    const std::string dir =
+        plots_test::RunInDir("F2\nRIGHT\nF2\nRIGHT\nF2\nRIGHT\nF2\nF3\nSHOT fit\nESC\n", LightcurveScreen);
+    ExtremumTiming want;
+    std::string reason;
+    ASSERT_TRUE(TimeExtremum(slots.data(), 4, 2450095, want, reason)) << reason;
+    const runner::PaletteImage fit = plots_test::Shot(dir, "fit");
+    ASSERT_EQ(fit.width, 640);
+    const std::string what = "vertex " + std::to_string(static_cast<double>(c.vertex));
+    std::string why;
+    EXPECT_TRUE(HasText(fit, c.label_column, 25, "Max", 12, Anchor::Centre, &why)) << what << ": " << why;
+    EXPECT_TRUE(HasText(fit, c.label_column, 35, RealText(want.Time, 12, 5), 12, Anchor::Centre, &why))
+        << what << ": " << why;
+    EXPECT_TRUE(HasText(fit, c.label_column, 45, "\xF1" "0.00000", 12, Anchor::Centre, &why)) << what << ": " << why;
+    // Nothing light red left of the frame or right of it.
+    EXPECT_EQ(plots_test::PixelsNot(fit, 0, 0, 38, 427, 12), 39 * 428) << what;
+    EXPECT_EQ(plots_test::PixelsNot(fit, 610, 0, 639, 427, 12), 30 * 428) << what;
+    if (c.line_column >= 0) {
+      for (int y : {55, 120, 185}) EXPECT_EQ(fit.At(c.line_column, y), 12) << what << " row " << y;
+    }
+  }
 }
 
 }  // namespace

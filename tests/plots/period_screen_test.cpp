@@ -4,7 +4,10 @@
 #include "plots/period_setup.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -103,9 +106,14 @@ TEST(PeriodSetup, DialogTextsClampsAndReAsks) {
   EXPECT_EQ(Trimmed(Row(dir, "asked", 1)), "Meridan 2.0");
   EXPECT_EQ(Trimmed(Row(dir, "asked", 3)), "   Phase Dispersion Minimization period analysis for DEL CEP");
   EXPECT_EQ(Trimmed(Row(dir, "asked", 5)), "Time span observed        =     11.6000 (longest testable period in days)");
-  EXPECT_EQ(Trimmed(Row(dir, "asked", 6)), "Magnitude range observed  = " + RealText(ObsList.MagRange, 5, 2));
+  // The range of the ordinary estimates: the fainter-than one (11.5) is no magnitude.
+  long double brightest = 99, faintest = -99;
+  for (const Obs& o : Fixture())
+    if (o.magnitude != 99 && o.magnitude > -5) brightest = std::min(brightest, o.magnitude), faintest = std::max(faintest, o.magnitude);
+  ASSERT_NE(RealText(faintest - brightest, 5, 2), RealText(ObsList.MagRange, 5, 2));
+  EXPECT_EQ(Trimmed(Row(dir, "asked", 6)), "Magnitude range observed  = " + RealText(faintest - brightest, 5, 2));
   EXPECT_EQ(Trimmed(Row(dir, "asked", 7)), "Number of observations    =    29");
-  EXPECT_EQ(Trimmed(Row(dir, "asked", 8)), "Shortest testable period  ~  0.40 days");
+  EXPECT_EQ(Trimmed(Row(dir, "asked", 8)), "Mean spacing of estimates =  0.40 days");
   EXPECT_EQ(Trimmed(Row(dir, "asked", 10)), "PDM setup will overwrite the observations in memory.  Continue (Y/N) ?");
   EXPECT_EQ(Colour(dir, "asked", 1, 10), 15);
   EXPECT_EQ(Colour(dir, "asked", 1, 5), 0);
@@ -117,7 +125,7 @@ TEST(PeriodSetup, DialogTextsClampsAndReAsks) {
   EXPECT_EQ(Trimmed(Row(dir, "computed", 13)), "Number of period intervals to be tested (10000 max) ? 40");
   EXPECT_EQ(Colour(dir, "computed", 1, 13), 15);
   EXPECT_EQ(Colour(dir, "computed", 56, 13), 14);
-  EXPECT_EQ(Trimmed(Row(dir, "computed", 15)), "Testing 0.000 to 11.600 days; 40 intervals (0.275 days apart)");
+  EXPECT_EQ(Trimmed(Row(dir, "computed", 15)), "Testing 0.000 to 11.600 days; 40 intervals (0.290 days apart)");
   EXPECT_EQ(Row(dir, "computed", 16).substr(0, 12), "Doing PDM : ");
   EXPECT_NE(Row(dir, "computed", 16).find("░100%"), std::string::npos);
   EXPECT_NE(Row(dir, "left", 17).find("Emptying MERIDAN.$02"), std::string::npos);
@@ -136,7 +144,7 @@ TEST(PeriodSetup, RefusalsLeaveTheStoreAsRead) {
   } cases[] = {
       {"few", 20, "", ~0ull, 3, "Less than 20 numerical estimates available!"},
       {"no", 30, "LINE n\n", ~0ull, 10, "PDM setup will overwrite the observations in memory.  Continue (Y/N) ? n"},
-      {"disk", 30, "LINE Y\nLINE 9\nLINE 1\nLINE 100\n", 899, 14,
+      {"disk", 30, "LINE Y\nLINE 9\nLINE 1\nLINE 100\n", 999, 14,
        "Insufficient free disk space - operation aborted"},
   };
   static uint64_t free_bytes = 0;
@@ -153,9 +161,9 @@ TEST(PeriodSetup, RefusalsLeaveTheStoreAsRead) {
     EXPECT_FALSE(Flags.AnalysisInMemory) << c.name;
     EXPECT_FALSE(runner::Exists(dir + "/MERIDAN.$02")) << c.name;
   }
-  // 200 + 7 x 100 = 900 bytes are enough.
+  // 200 + 8 x 100 = 1000 bytes are enough: each line of theta is 8 bytes.
   LoadFixture();
-  free_bytes = 900;
+  free_bytes = 1000;
   CaptureFiles files;
   plots_test::RunInDir("LINE Y\nLINE 9\nLINE 1\nLINE 100\nF10\nESC\n", PdmScreen);
   EXPECT_EQ(FileLines(captured_pdm).size(), 103u);
@@ -167,14 +175,14 @@ TEST(PeriodSetup, ResultFilesEqualTheExtendedEvaluation) {
   CentredFixture(jd, mag);
   CaptureFiles files;
   LoadFixture();
-  const std::string dir = plots_test::RunInDir("LINE Y\nLINE 8.5\nLINE 1.25\nLINE 50\nF10\nESC\n", PdmScreen);
+  const std::string dir = plots_test::RunInDir("LINE Y\nLINE 8.25\nLINE 1.25\nLINE 50\nF10\nESC\n", PdmScreen);
   // The store now holds the centred values.
   for (size_t j = 0; j < jd.size(); ++j) {
     EXPECT_EQ(Observations()[j].ObsJD, jd[j]) << j;
     EXPECT_EQ(Observations()[j].Magnitude, mag[j]) << j;
   }
   // The DFT skips the centring now.
-  plots_test::RunInDir("SCREEN asked\nLINE 8.5\nLINE 1.25\nLINE 50\nF10\nESC\n", DftScreen, dir);
+  plots_test::RunInDir("SCREEN asked\nLINE 8.25\nLINE 1.25\nLINE 50\nF10\nESC\n", DftScreen, dir);
   EXPECT_EQ(Trimmed(Row(dir, "asked", 10)), "DFT setup has already been done");
   EXPECT_EQ(Observations()[3].Magnitude, mag[3]);
 
@@ -209,6 +217,146 @@ TEST(PeriodSetup, NoSpectrumWithoutVariance) {
   }
 }
 
+// Only fainter-than estimates have no magnitude range; beside ordinary
+// ones they do not widen it.
+TEST(PeriodSetup, MagnitudeRangeOfTheOrdinaryEstimates) {
+  struct Case {
+    const char* name;
+    int fainter_than;
+    const char* range;
+  } cases[] = {{"only fainter-than", 25, "none (only fainter-than estimates)"}, {"two of 25", 2, " 0.30"}};
+  for (const Case& c : cases) {
+    std::vector<Obs> table;
+    for (int j = 0; j < 25; ++j) table.push_back({2450000.5L + j, j < c.fainter_than ? -14.5L : 9.5L + (j % 4) * 0.1L});
+    plots_test::LoadStore(table, 2450000, 2450030, "X CYG");
+    Flags.AnalysisInMemory = false;
+    const std::string dir = plots_test::RunInDir("SCREEN asked\nLINE n\n", PdmScreen);
+    EXPECT_EQ(Trimmed(Row(dir, "asked", 6)), std::string("Magnitude range observed  = ") + c.range) << c.name;
+  }
+}
+
+// A CSV file as a spreadsheet reads it: fields between commas, quoted
+// fields with doubled quotes, lines ending in CR LF or LF.
+std::vector<std::vector<std::string>> ReadCsv(const std::string& text) {
+  std::vector<std::vector<std::string>> rows;
+  std::vector<std::string> row;
+  std::string field;
+  bool quoted = false, any = false;
+  for (size_t k = 0; k < text.size(); ++k) {
+    const char c = text[k];
+    if (quoted) {
+      if (c == '"' && k + 1 < text.size() && text[k + 1] == '"') field += '"', ++k;
+      else if (c == '"') quoted = false;
+      else field += c;
+    } else if (c == '"') {
+      quoted = any = true;
+    } else if (c == ',') {
+      row.push_back(field), field.clear(), any = true;
+    } else if (c == '\n' || c == '\r') {
+      if (c == '\r' && k + 1 < text.size() && text[k + 1] == '\n') ++k;
+      row.push_back(field), field.clear();
+      rows.push_back(row), row.clear(), any = false;
+    } else {
+      field += c, any = true;
+    }
+  }
+  if (any) row.push_back(field), rows.push_back(row);
+  return rows;
+}
+
+// A star of 0.5669 days, 300 estimates over 13 days.
+std::vector<Obs> ShortPeriodStar() {
+  std::vector<Obs> table;
+  for (int j = 0; j < 300; ++j) {
+    const long double jd = 2450000.3L + j * 0.043L + (j % 7) * 0.005L;
+    table.push_back({jd, std::round((10 + 0.5L * std::sin(2 * 3.141592653589793L * jd / 0.5669L) + (j % 5) * 0.02L) * 100) / 100});
+  }
+  return table;
+}
+
+// A sub-day range is searched as typed: 0.4 to 0.7 days in 3000 steps,
+// pages and labels down to a ten-thousandth of a day, and F8 writes the
+// spectrum and the best periods as CSV (replacing a link of that name, never
+// following it).
+TEST(PeriodSetup, SubDaySearchPagesAndCsv) {
+  plots_test::DefaultSettings();
+  plots_test::LoadStore(ShortPeriodStar(), 2450000, 2450014, "RR LYR");
+  Flags.AnalysisInMemory = false;
+  std::vector<long double> jd, mag;
+  for (size_t j = 0; j < ObservationCount(); ++j) jd.push_back(Observations()[j].ObsJD), mag.push_back(Observations()[j].Magnitude);
+  const long double mean_jd = ObsList.SumJD / ObsList.NumericCount, mean_mag = ObsList.SumMag / ObsList.NumericCount;
+  for (size_t j = 0; j < jd.size(); ++j) jd[j] -= mean_jd, mag[j] -= mean_mag;
+
+  runner::TempDir dir;
+  runner::WriteFile(dir.path + "/precious.txt", "keep me\n");
+  ASSERT_EQ(::symlink("precious.txt", (dir.path + "/RR_LYR-pdm.csv").c_str()), 0);
+  CaptureFiles files;
+  plots_test::RunInDir("LINE Y\nLINE 0\nLINE 0.7\nLINE 0.4\nLINE 3000\nSCREEN computed\nF10\nF1\nSHOT first\nINS\n"
+                       "SHOT tenfold\nINS\nSHOT hundredfold\nF8\nSHOT csv\nESC\n",
+                       PdmScreen, dir.path);
+  // A longest period of 0 is asked again; 0.7 stays 0.7.
+  EXPECT_EQ(Trimmed(Row(dir.path, "computed", 11)), "Longest period (days) to test for  ? 0.7");
+  EXPECT_EQ(Trimmed(Row(dir.path, "computed", 15)), "Testing 0.400 to 0.700 days; 3000 intervals (0.0001 days apart)");
+
+  const std::vector<std::string> lines = FileLines(captured_pdm);
+  ASSERT_EQ(lines.size(), 3003u);
+  EXPECT_EQ(lines[1], ExpText(0.7L - 0.4L) + "\r\n");
+  long double deepest = 10, deepest_period = 0;
+  for (int i = 1; i <= 3000; ++i) {
+    const long double p = 0.4L + ((0.7L - 0.4L) * i) / 3000;
+    const long double theta = period_reference::Theta(jd, mag, p);
+    ASSERT_EQ(lines[2 + i], RealText(theta, 5, 4) + "\r\n") << i;
+    if (theta < deepest) deepest = theta, deepest_period = p;
+  }
+  EXPECT_NEAR(static_cast<double>(deepest_period), 0.5669, 0.001);
+
+  std::string why;
+  const struct {
+    const char* shot;
+    const char* title;
+    const char* middle;  // the label of the page's middle
+  } pages[] = {{"first", "PDM spectrum - page 1 of 1", " 0.55"},
+               {"tenfold", "PDM spectrum - page 1 of 10", "0.415"},
+               {"hundredfold", "PDM spectrum - page 1 of 100", "0.4015"}};
+  for (const auto& page : pages) {
+    const runner::PaletteImage image = plots_test::Shot(dir.path, page.shot);
+    EXPECT_TRUE(HasText(image, 359, 10, page.title, 7, Anchor::LeftBottom, &why)) << why;
+    EXPECT_TRUE(HasText(image, 564 * 5 / 10 + 42, 205, page.middle, 7, Anchor::Centre, &why)) << why;
+  }
+  const runner::PaletteImage first = plots_test::Shot(dir.path, "first");
+  EXPECT_TRUE(HasText(first, 79, 276, "  1.  " + RealText(deepest_period, 12, 5) + "   " + RealText(deepest, 6, 4), 14,
+                      Anchor::LeftBottom, &why))
+      << why;
+
+  // The CSV files, read back.
+  EXPECT_EQ(runner::ReadFile(dir.path + "/precious.txt"), "keep me\n");
+  struct stat info = {};
+  ASSERT_EQ(::lstat((dir.path + "/RR_LYR-pdm.csv").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISREG(info.st_mode));
+  const auto spectrum = ReadCsv(runner::ReadFile(dir.path + "/RR_LYR-pdm.csv"));
+  ASSERT_EQ(spectrum.size(), 3001u);
+  EXPECT_EQ(spectrum[0], (std::vector<std::string>{"period", "frequency", "theta"}));
+  for (int i = 1; i <= 3000; ++i) {
+    ASSERT_EQ(spectrum[i].size(), 3u) << i;
+    long double period = 0, frequency = 0;
+    ASSERT_TRUE(ParseReal(spectrum[i][0], period) && ParseReal(spectrum[i][1], frequency)) << i;
+    const long double p = 0.4L + ((0.7L - 0.4L) * i) / 3000;
+    EXPECT_NEAR(static_cast<double>(period), static_cast<double>(p), 1e-10) << i;
+    EXPECT_NEAR(static_cast<double>(frequency), static_cast<double>(1 / p), 1e-9) << i;
+    EXPECT_EQ(spectrum[i][2] + "\r\n", lines[2 + i]) << i;
+  }
+  const auto best = ReadCsv(runner::ReadFile(dir.path + "/RR_LYR-pdm-best.csv"));
+  ASSERT_GE(best.size(), 2u);
+  ASSERT_LE(best.size(), 6u);
+  EXPECT_EQ(best[0], (std::vector<std::string>{"rank", "period", "frequency", "theta"}));
+  EXPECT_EQ(best[1][0], "1");
+  EXPECT_EQ(best[1][1], RealText(deepest_period, 1, 10));
+  EXPECT_EQ(best[1][3], RealText(deepest, 1, 4));
+  EXPECT_TRUE(HasText(plots_test::Shot(dir.path, "csv"), 324, 35,
+                      "Wrote RR_LYR-pdm.csv (3000 periods) and RR_LYR-pdm-best.csv", 12, Anchor::Centre, &why))
+      << why;
+}
+
 TEST(SpectrumPages, PageAndMagnifyKeys) {
   using namespace KeyCode;
   struct Step {
@@ -236,14 +384,36 @@ TEST(SpectrumPages, PageAndMagnifyKeys) {
   pages = {.Page = 15, .Magnify = 100};
   SpectrumPageKey(pages, grid, Del);
   EXPECT_EQ(pages.Page, 1);
-  // Pages never narrower than a day: a range of 8 days cannot be magnified,
-  // a range of 0 days has one page of one day.
-  for (int32_t range : {8, 0}) {
-    pages = {};
-    EXPECT_FALSE(SpectrumPageKey(pages, {2, range, 10}, Ins)) << range;
-    EXPECT_EQ(pages.PageWidth, range > 0 ? range : 1);
-    EXPECT_EQ(pages.PageCount, 1);
+  // A range below a day: pages of a tenth and a hundredth of it, the last
+  // page ending at the longest period.
+  const PeriodGrid sub_day{0.4L, 0.3L, 3000};
+  pages = {};
+  UpdateSpectrumPages(pages, sub_day);
+  EXPECT_EQ(pages.PageWidth, 0.3L);
+  for (int magnify : {10, 100}) {
+    EXPECT_TRUE(SpectrumPageKey(pages, sub_day, Ins)) << magnify;
+    EXPECT_EQ(pages.Magnify, magnify);
+    EXPECT_EQ(pages.PageCount, magnify);
+    EXPECT_EQ(pages.PageWidth, 0.3L / magnify);
   }
+  EXPECT_FALSE(SpectrumPageKey(pages, sub_day, Ins));
+  EXPECT_TRUE(SpectrumPageKey(pages, sub_day, End));
+  EXPECT_NEAR(static_cast<double>(pages.PageStart + pages.PageWidth), 0.7, 1e-15);
+  // 98 days in pages of 9: an eleventh page holds the last 8 days.
+  pages = {};
+  EXPECT_TRUE(SpectrumPageKey(pages, {2, 98, 1000}, Ins));
+  EXPECT_EQ(pages.PageWidth, 9);
+  EXPECT_EQ(pages.PageCount, 11);
+  // Magnified beyond whole days, a range of 8 days has pages of 0.8 days;
+  // a range of 0 days has one page of one day.
+  pages = {};
+  EXPECT_TRUE(SpectrumPageKey(pages, {2, 8, 10}, Ins));
+  EXPECT_EQ(pages.PageWidth, 0.8L);
+  EXPECT_EQ(pages.PageCount, 10);
+  pages = {};
+  EXPECT_FALSE(SpectrumPageKey(pages, {2, 0, 10}, Ins));
+  EXPECT_EQ(pages.PageWidth, 1);
+  EXPECT_EQ(pages.PageCount, 1);
 }
 
 // Theta grid rows, where the dotted grid may be drawn over a bar.
@@ -257,8 +427,8 @@ TEST(SpectrumScreen, BarsGridsLabelsAndThePanel) {
   CaptureFiles files;
   LoadFixture();
   const std::string dir =
-      plots_test::RunInDir("LINE Y\nLINE 8.5\nLINE 1.25\nLINE 50\nF10\nSHOT pdm\nF1\nSHOT panel\nF1\nSHOT hidden\n"
-                           "INS\nSHOT refused\nESC\n",
+      plots_test::RunInDir("LINE Y\nLINE 8.25\nLINE 1.25\nLINE 50\nF10\nSHOT pdm\nF1\nSHOT panel\nF1\nSHOT hidden\n"
+                           "INS\nSHOT magnified\nESC\n",
                            PdmScreen);
   const runner::PaletteImage pdm = plots_test::Shot(dir, "pdm");
   std::string why;
@@ -301,9 +471,10 @@ TEST(SpectrumScreen, BarsGridsLabelsAndThePanel) {
   EXPECT_EQ(plots_test::PixelsNot(pdm, 0, 216, 639, 420, 0), 0);  // off at entry
   EXPECT_GT(plots_test::PixelsNot(panel, 0, 262, 639, 345, 0), 0);
   EXPECT_EQ(plots_test::PixelsNot(plots_test::Shot(dir, "hidden"), 0, 216, 639, 420, 0), 0);
-  // Ins is refused on a range of 7 days: still page 1 of 1.
-  EXPECT_TRUE(HasText(plots_test::Shot(dir, "refused"), 359, 10, "PDM spectrum - page 1 of 1", 7, Anchor::LeftBottom,
-                      &why)) << why;
+  // Ins on a range of 7 days: ten pages of 0.7 days.
+  const runner::PaletteImage magnified = plots_test::Shot(dir, "magnified");
+  EXPECT_TRUE(HasText(magnified, 359, 10, "PDM spectrum - page 1 of 10", 7, Anchor::LeftBottom, &why)) << why;
+  EXPECT_TRUE(HasText(magnified, 564 * 5 / 10 + 42, 205, " 1.60", 7, Anchor::Centre, &why)) << why;
 }
 
 TEST(SpectrumScreen, PowerGridAndPages) {
@@ -356,10 +527,10 @@ TEST(SpectrumScreen, PowerGridAndPages) {
     }
   }
   // Magnified by 10: 11 pages of one day, the second from 1 day on, its
-  // labels RangeDays / (10 Magnify) apart.
+  // labels a tenth of the page apart, where the bars are.
   const runner::PaletteImage second = plots_test::Shot(dir, "second");
   EXPECT_TRUE(HasText(second, 359, 10, "DFT spectrum - page 2 of 11", 7, Anchor::LeftBottom, &why)) << why;
-  EXPECT_TRUE(HasText(second, 564 * 5 / 10 + 42, 205, " 1.55", 7, Anchor::Centre, &why)) << why;
+  EXPECT_TRUE(HasText(second, 564 * 5 / 10 + 42, 205, " 1.50", 7, Anchor::Centre, &why)) << why;
   EXPECT_TRUE(HasText(plots_test::Shot(dir, "panel"), 79, 240, "The five highest power peaks  (F1 = hide)", 15,
                       Anchor::LeftBottom, &why)) << why;
   EXPECT_EQ(Row(dir, "left", 17).find("Emptying"), std::string::npos);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/number_text.h"
+#include "platform/graphics.h"
 #include "plots/assumed_period.h"
 #include "tests/plots/plot_test_support.h"
 
@@ -208,6 +209,36 @@ TEST(PhasePlot, PeriodOfZeroIsAskedAgain) {
   for (const std::string& line : runner::ReadLines(dir + "/tones.log")) beep = beep || line.find(" 500 1") != std::string::npos;
   EXPECT_TRUE(beep);
   EXPECT_EQ(AssumedPeriod, 8);
+
+  // A refused period says why, and ESC on the empty entry goes back to the
+  // menu without graphics, the period kept as it was.
+  const std::string left = plots_test::RunInDir("LINE 2450000\nLINE 0\nTYPE 5\nSCREEN refused\nESC\nESC\n", PhasePlotScreen);
+  const std::vector<std::string> refused = runner::ReadLines(left + "/refused.txt");
+  ASSERT_GE(refused.size(), 6u);
+  EXPECT_EQ(refused[4].substr(0, 20), "Period (days) ? 5   ");
+  EXPECT_EQ(refused[5].substr(0, 74), "A period above 0 is needed to fold the estimates. ESC returns to the menu.");
+  EXPECT_EQ(platform::CurrentDisplayMode(), platform::DisplayMode::Text);
+  EXPECT_EQ(AssumedPeriod, 8);
+}
+
+}  // namespace
+
+namespace {
+
+// User-selected limits of 10.5 and 11.5 (AutoMagLimits N): the labels name
+// their own grid lines, as on the lightcurve.
+TEST(PhasePlot, MagnitudeLabelsUnderUserLimits) {
+  plots_test::DefaultSettings();
+  ProgramConfig.AutoMagLimits = 'N';
+  plots_test::LoadStore({{2450002, 10.5L}, {2450004, 11.5L}, {2450005, 10.63L}}, 2449970, 2450010, "DEL CEP");
+  const std::string dir = plots_test::RunInDir("LINE 2450000\nLINE 8\nSHOT page\nESC\n", PhasePlotScreen);
+  const runner::PaletteImage page = plots_test::Shot(dir, "page");
+  ASSERT_EQ(page.width, 640);
+  std::string why;
+  for (int base : {15, 220}) {
+    EXPECT_TRUE(HasText(page, 19, base, "10.5", 7, Anchor::Centre, &why)) << why;
+    EXPECT_TRUE(HasText(page, 19, base + 180, "11.5", 7, Anchor::Centre, &why)) << why;
+  }
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ constexpr Placed kCommonTexts[] = {
 };
 constexpr Placed kLightcurveTexts[] = {
     {1, 439, " INS/ DEL = magnify"}, {190, 439, " F1 = identify obs"}, {190, 449, "^F1 = ignore obs"},
-    {190, 469, "move identifier"},   {360, 439, "  Analysis"},         {360, 449, "F2 = pick obs"},
+    {190, 469, "move identifier"},   {360, 439, "F2 = pick obs"},      {360, 449, "F6 = pick page"},
     {360, 459, "F3 = find max/min"}, {360, 469, "F4 = add to O-C"},    {520, 439, " F7 = UT labels"},
     {520, 449, " F8 = negatives"},
 };
@@ -133,8 +133,17 @@ TEST_F(PlotFrame, TagsChooseTheirLines) {
     for (const Placed& p : kCommonTexts) EXPECT_TRUE(HasText(image, p.x, p.y, p.text, 11, Anchor::LeftBottom)) << tag;
     EXPECT_EQ(HasText(image, 1, 439, " INS/ DEL = magnify", 11, Anchor::LeftBottom), std::string(tag) != "O-C")
         << tag;
-    EXPECT_EQ(plots_test::PixelsNot(image, 190, 430, 519, 469, 0), 0) << tag;  // nothing in the middle
-    EXPECT_EQ(plots_test::PixelsNot(image, 520, 441, 639, 449, 0), 0) << tag;         // no F8 line
+    if (std::string(tag) == "O-C") {  // the ephemeris keys, and nothing else in the middle
+      EXPECT_TRUE(HasText(image, 190, 439, " F1 = ephemeris", 11, Anchor::LeftBottom));
+      EXPECT_TRUE(HasText(image, 190, 449, " F2 = quadratic term", 11, Anchor::LeftBottom));
+      EXPECT_TRUE(HasText(image, 190, 459, " F3 = take the fit", 11, Anchor::LeftBottom));
+      EXPECT_EQ(plots_test::PixelsNot(image, 190, 460, 519, 469, 0), 0);
+      EXPECT_EQ(plots_test::PixelsNot(image, 352, 430, 519, 459, 0), 0);
+      EXPECT_EQ(plots_test::PixelsNot(image, 520, 441, 639, 449, 0), 0) << tag;  // no F8 line
+    } else {
+      EXPECT_EQ(plots_test::PixelsNot(image, 190, 430, 519, 469, 0), 0) << tag;  // nothing in the middle
+      EXPECT_TRUE(HasText(image, 520, 449, " F8 = CSV file", 11, Anchor::LeftBottom)) << tag;
+    }
   }
   // "O-C" neither draws nor erases the magnify line.
   platform::ClearDevice();

@@ -113,6 +113,13 @@ TEST(ConfigFile, DamagedFilesLoadWhatTheyCanAndTakeDefaultsForTheRest) {
       {"reals out of range", "1 24\r\n24.5 -6.3 6.3\r\nYNCYY\r\n0  25\r\n", [](ConfigRecord&) {}},
       {"reals at their limits", "1 24\r\n-24 6.28 -6.28\r\nYNCYY\r\n-0.5  25\r\n",
        [](ConfigRecord& c) { c.TimeZone = -24, c.Latitude = 6.28L, c.Longitude = -6.28L; }},
+      // A file that lost a line: the last data file moves up into the PCX name's place.
+      {"data file as PCX name", "1 24\r\n9.5 0 0\r\nYNCYY\r\n0.02 25\r\n0\r\nPEAK.TXT\r\n",
+       [](ConfigRecord& c) { c.Latitude = 0, c.Longitude = 0; }},
+      {"PCX name with a directory", "1 24\r\n9.5 0 0\r\nYNCYY\r\n0.02 25\r\n0\r\n..\\victim\\notes.txt\r\n",
+       [](ConfigRecord& c) { c.Latitude = 0, c.Longitude = 0; }},
+      {"plain PCX name", "1 24\r\n9.5 0 0\r\nYNCYY\r\n0.02 25\r\n0\r\nplot.pcx\r\n",
+       [](ConfigRecord& c) { c.Latitude = 0, c.Longitude = 0, c.NextPcxName = "plot.pcx"; }},
   };
   for (const Case& c : cases) {
     Session session;
@@ -186,6 +193,34 @@ TEST(ConfigFile, SaveReportsAFileThatCannotBeWritten) {
   EXPECT_FALSE(SaveConfig());
 }
 
+// The next PCX name must name a file F10 may create here: a plain name
+// ending in .PCX, nothing with a drive, a directory or a wildcard.
+TEST(ConfigFile, OnlyPlainPcxNamesServeAsTheNextName) {
+  const struct {
+    const char* name;
+    bool plain;
+  } cases[] = {
+      {"1.PCX", true},       {"31999.PCX", true},   {"PLOT.PCX", true},     {"plot.pcx", true},
+      {"A B.PCX", true},     {"PEAK.TXT", false},   {".PCX", false},        {"", false},
+      {"1.PCX.TXT", false},  {"C:1.PCX", false},    {"DATA\\1.PCX", false}, {"../1.PCX", false},
+      {"/tmp/1.PCX", false}, {"*.PCX", false},      {"A?.PCX", false},      {"A\tB.PCX", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsPlainPcxName(c.name), c.plain) << c.name;
+}
+
+TEST(ConfigFile, ASettingsTextIsCompleteOnlyWithItsSevenLinesAndNumbers) {
+  ConfigRecord config;
+  const std::string whole = ConfigFileText(config);
+  EXPECT_TRUE(CompleteSettingsText(whole));
+  EXPECT_TRUE(CompleteSettingsText("1 24\n9.5 -0.5 -2.4\nYNCYY\n0.02 25\n0\n1.PCX\n\n")) << "free form, LF ends";
+  EXPECT_FALSE(CompleteSettingsText(""));
+  EXPECT_FALSE(CompleteSettingsText(whole.substr(0, whole.size() - 2))) << "the last line end is missing";
+  EXPECT_FALSE(CompleteSettingsText(whole.substr(0, 40))) << "cut in line 2";
+  std::string text_for_number = whole;
+  text_for_number[0] = 'x';
+  EXPECT_FALSE(CompleteSettingsText(text_for_number));
+}
+
 TEST(StartupSettings, MissingFileGivesDefaultsAndWritesNothing) {
   Session session;
   ProgramConfig.TimeZone = 3;
@@ -257,11 +292,56 @@ TEST(SettingsLine, MissingFileShowsTheNoticeResetsAndWritesTheDefaults) {
 
 TEST(SettingsLine, AnUnwritableFileIsNotedAfterTheNotice) {
   Session session;
-  ::mkdir(session.Path("MERIDAN.CFG").c_str(), 0755);
+  ::symlink("NO/SUCH/DIR/FILE", session.Path("MERIDAN.CFG").c_str());  // a link to where nothing can be made
   platform::TextBackground(7);
   SettingsLine();
   EXPECT_EQ(RowTrimmed(22), "          MERIDAN.CFG not found; using DEFAULT values... (cannot be written)");
   EXPECT_EQ(Attr(58, 22), 0x7C);
+}
+
+// Something that is no file under the settings file's name is named for
+// what it is; the defaults serve and nothing is written there.
+TEST(SettingsLine, WhatIsNoFileIsNamedForWhatItIs) {
+  const struct {
+    const char* what;
+    int (*make)(const char* path);
+    const char* notice;
+  } cases[] = {
+      {"directory", [](const char* path) { return ::mkdir(path, 0755); }, "MERIDAN.CFG is a directory: DEFAULT values,"},
+      {"FIFO", [](const char* path) { return ::mkfifo(path, 0644); }, "MERIDAN.CFG is a named pipe: DEFAULT values,"},
+      {"link to /dev/null", [](const char* path) { return ::symlink("/dev/null", path); },
+       "MERIDAN.CFG is a link to a device: DEFAULT values,"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Session session;
+    ASSERT_EQ(c.make(session.Path("MERIDAN.CFG").c_str()), 0);
+    ProgramConfig.TimeZone = 3;
+    platform::TextBackground(7);
+    SettingsLine();
+    const std::string notice = c.notice;
+    EXPECT_EQ(RowTrimmed(22), "          " + notice + " not saved");
+    EXPECT_EQ(Attr(11, 22), 0x7F);
+    EXPECT_EQ(Attr(11 + static_cast<int>(notice.size()) + 1, 22), 0x7C);
+    EXPECT_EQ(ProgramConfig.TimeZone, 9.5L);
+    EXPECT_EQ(RowTrimmed(25), "");
+  }
+}
+
+// A next PCX name the file held that could not be used is named on the
+// menu, and 1.PCX serves until the file is saved with it.
+TEST(SettingsLine, ARefusedPcxNameIsNoted) {
+  Session session;
+  runner::WriteFile(session.Path("MERIDAN.CFG"), "1 24\r\n9.5 0 0\r\nYNCYY\r\n0.02 25\r\n0\r\nPEAK.TXT\r\n");
+  StartupSettings();
+  platform::TextBackground(7);
+  SettingsLine();
+  EXPECT_EQ(RowTrimmed(22), "          Next PCX name PEAK.TXT in MERIDAN.CFG refused; using 1.PCX");
+  EXPECT_EQ(RowTrimmed(25).substr(0, 34), "Next PCX filename = 1.PCX (colour)");
+  ASSERT_TRUE(SaveConfig());
+  platform::ClrScr();
+  SettingsLine();
+  EXPECT_EQ(RowTrimmed(22), "") << "the file now holds 1.PCX";
 }
 
 }  // namespace

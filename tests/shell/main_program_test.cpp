@@ -18,7 +18,7 @@ namespace {
 using shell_test::Session;
 
 struct Calls {
-  int about, read, selection, lightcurve, phase, oc, pdm, dft, toolbox, setup, release;
+  int about, read, selection, lightcurve, phase, oc, pdm, dft, timings, toolbox, setup, release;
   std::string selection_file;
   std::string toolbox_args;
   std::string current_file;
@@ -45,6 +45,7 @@ void InstallStandIns() {
   Screens.Lightcurve = [] { ++calls.lightcurve; };
   Screens.PhasePlot = [] { ++calls.phase; };
   Screens.OcDiagram = [] { ++calls.oc; };
+  Screens.Timings = [] { ++calls.timings; };
   Screens.Pdm = [] { ++calls.pdm; };
   Screens.Dft = [] {
     ++calls.dft;
@@ -67,11 +68,11 @@ size_t RefusalTones(const Session& session) {
 
 TEST(MainLoop, DispatchesKeysWithTheGuardsInOrder) {
   Session session(
-      "F3\nSCREEN nomag\nF6\nF7\n"        // nothing read yet: three no-magnitudes refusals
-      "F2\nF3\nF4\nF5\n"                  // magnitudes read: the three screens run
+      "F3\nSCREEN nomag\nF6\nF7\nF8\n"    // nothing read yet: four no-magnitudes refusals
+      "F2\nF3\nF4\nF5\nF8\n"              // magnitudes read: the four screens run
       "TYPE a\n"                          // 'a' is F7: the DFT overwrites the observations
       "F3\nSCREEN analysis\nF4\nF5\n"     // three analysis refusals
-      "F6\nF7\nTYPE -\nTYPE b\n"          // period searches still run; '-' and F8 do nothing
+      "F6\nF7\nTYPE -\nTYPE b\n"          // period searches still run; '-' does nothing, 'b' is F8: refused
       "CTRL-F2\nF1\nCTRL-F2\n"            // empty current file: nothing; then a reread
       "F9\nF10\nTYPE ;\nALT-X\n");
   InstallStandIns();
@@ -80,6 +81,7 @@ TEST(MainLoop, DispatchesKeysWithTheGuardsInOrder) {
   EXPECT_EQ(calls.lightcurve, 1);
   EXPECT_EQ(calls.phase, 1);
   EXPECT_EQ(calls.oc, 1);
+  EXPECT_EQ(calls.timings, 1);
   EXPECT_EQ(calls.dft, 2);
   EXPECT_EQ(calls.pdm, 1);
   EXPECT_EQ(calls.selection, 1);
@@ -89,7 +91,7 @@ TEST(MainLoop, DispatchesKeysWithTheGuardsInOrder) {
   EXPECT_EQ(calls.toolbox, 1);
   EXPECT_EQ(calls.toolbox_args, OsDescription + "| Meridan 0.90|" + TitleText.Second + "|MERIDAN.CFG|MERI-ECL.PCX");
   EXPECT_EQ(calls.release, 1);
-  EXPECT_EQ(RefusalTones(session), 6u);
+  EXPECT_EQ(RefusalTones(session), 8u);
 
   const auto nomag = runner::ReadLines(session.Path("nomag.txt"));
   ASSERT_EQ(nomag.size(), 25u);

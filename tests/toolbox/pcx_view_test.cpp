@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "tests/plots/plot_test_support.h"
 #include "tests/toolbox/toolbox_run.h"
 
 namespace {
@@ -82,6 +83,26 @@ TEST(PcxViewing, APictureThatCannotBeShownIsSaidAndTheMenuReturns) {
   EXPECT_GT(message, 20);
   EXPECT_EQ(Row(run, "problem", 1), "There was a problem with your selected PCX file...");
   EXPECT_NE(Row(run, "menu", 1).find("Toolbox Menu"), std::string::npos);
+}
+
+// A picture cut short (a copy that broke off) shows the part it holds,
+// says it is incomplete, and offers no rename.
+TEST(PcxViewing, AnIncompletePictureIsSaidAndNoRenameIsOffered) {
+  const std::string picture = EclipseDiagram();
+  const auto run = RunToolbox("F2\nLINE CUT.PCX\nDOWN\nENTER\nSHOT shown\nENTER\nSCREEN problem\nWAIT 25\nSCREEN menu\n",
+                              {{"CUT.PCX", picture.substr(0, picture.size() / 2)}});
+  EXPECT_EQ(run.exit_code, 0) << run.stderr_text;
+  runner::PaletteImage shown;
+  ASSERT_TRUE(runner::ReadPalettePng(run.dir + "/shown.png", shown));
+  EXPECT_EQ(shown.At(80, 150), 14) << "the part the file holds";
+  std::string why;
+  EXPECT_TRUE(plots_test::HasText(shown, 200, 207, "This PCX image is incomplete: the file ends early!", 12,
+                                  plots_test::Anchor::LeftBottom, &why))
+      << why;
+  EXPECT_EQ(Row(run, "problem", 1), "There was a problem with your selected PCX file...");
+  EXPECT_EQ(Row(run, "problem", 8).find("Rename"), std::string::npos);
+  EXPECT_NE(Row(run, "menu", 1).find("Toolbox Menu"), std::string::npos);
+  EXPECT_TRUE(runner::Exists(run.dir + "/CUT.PCX"));
 }
 
 TEST(PcxViewing, NoNameOrNoSuchFile) {

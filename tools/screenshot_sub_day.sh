@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Takes the README's sub-day PDM screenshot from the real window under Xvfb:
+# reads the TESS photometry of DW UMa (tests/data/period/DW_UMA_TESS.TSV),
+# runs the PDM (F6) from 0.05 to 0.3 days in 5000 steps and shows the five
+# best periods (F1).
+#   tools/screenshot_sub_day.sh TSV_FILE OUTPUT.png
+# Needs xvfb, xdotool and imagemagick, and build/meridan (tools/run.sh builds it).
+set -euo pipefail
+data=$(realpath "$1")
+out=$(realpath -m "$2")
+meridan=$(realpath "${MERIDAN:-$(dirname "$0")/../build/meridan}")
+tools=$(realpath "$(dirname "$0")")
+work=$(mktemp -d)
+cd "$work"
+cp "$data" DW_UMA_TESS.TSV
+. "$tools/window_session.sh"
+start_window "$meridan" "${SCREENSHOT_DISPLAY:-94}" "$work"
+key F2; line DW_UMA_TESS.TSV; key Down; key Return; sleep 0.3
+line "DW UMA"; key Return; sleep 0.2; line J; line 0; line 3000000; sleep 1
+line N; sleep 0.5
+key F6; sleep 0.5; line Y; line 0.3; line 0.05; line 5000; sleep 3
+key F1; sleep 1
+import -window "$window" "$out"
+key Escape; sleep 0.5; key alt+x; sleep 3
+wait $program || true
