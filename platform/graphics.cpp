@@ -342,20 +342,7 @@ void MoveTo(int x, int y) {
   state.settings.y = y;
 }
 
-void MoveRel(int dx, int dy) {
-  state.settings.x = ClampToInt(int64_t{state.settings.x} + dx);
-  state.settings.y = ClampToInt(int64_t{state.settings.y} + dy);
-}
-
-int GetX() { return state.settings.x; }
-int GetY() { return state.settings.y; }
-
 void Line(int x1, int y1, int x2, int y2) { DrawLine(AbsX(x1), AbsY(y1), AbsX(x2), AbsY(y2)); }
-
-void LineTo(int x, int y) {
-  Line(state.settings.x, state.settings.y, x, y);
-  MoveTo(x, y);
-}
 
 void LineRel(int dx, int dy) {
   int64_t x = int64_t{state.settings.x} + dx, y = int64_t{state.settings.y} + dy;
@@ -415,15 +402,7 @@ void Bar(int left, int top, int right, int bottom) {
 
 void OutTextXY(int x, int y, std::string_view text) { DrawText(AbsX(x), AbsY(y), text); }
 
-void OutText(std::string_view text) {
-  Settings& s = state.settings;
-  DrawText(AbsX(s.x), AbsY(s.y), text);
-  if (s.direction == TextDirection::Horizontal && s.horiz == HorizJustify::Left)
-    s.x = ClampToInt(int64_t{s.x} + TextWidth(text));
-}
-
 int TextWidth(std::string_view text) { return ClampToInt(8 * static_cast<int64_t>(text.size())); }
-int TextHeight(std::string_view) { return 8; }
 
 void PutPixel(int x, int y, int colour) {
   int64_t ax = AbsX(x), ay = AbsY(y);

@@ -63,11 +63,7 @@ void ClearViewPort();  // fills the viewport with the background colour
 void ClearDevice();
 
 void MoveTo(int x, int y);
-void MoveRel(int dx, int dy);
-int GetX();
-int GetY();
 void Line(int x1, int y1, int x2, int y2);  // does not move the current position
-void LineTo(int x, int y);
 void LineRel(int dx, int dy);
 void Rectangle(int left, int top, int right, int bottom);
 void Circle(int x, int y, int radius);       // outline in the drawing colour
@@ -76,9 +72,7 @@ void Bar(int left, int top, int right, int bottom);  // filled, no outline
 
 // Text in the 8 x 8 font, positioned by the justification and direction.
 void OutTextXY(int x, int y, std::string_view text);
-void OutText(std::string_view text);  // at the current position, which then advances for left-justified horizontal text
 int TextWidth(std::string_view text);  // 8 per character
-int TextHeight(std::string_view text); // 8
 
 // Single pixels in the viewport's coordinates, clipped like everything else.
 void PutPixel(int x, int y, int colour);

@@ -34,8 +34,6 @@ void ScreenChanged() {
 
 void EndProgram(int exit_code) { throw ProgramEnded{exit_code}; }
 
-bool QuitRequested() { return internal::quit_requested.load(); }
-
 void AcknowledgeQuit() { internal::quit_acknowledged.store(true); }
 
 void KeepAlive() { backend::KeepAlive(); }

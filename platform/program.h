@@ -21,7 +21,6 @@ struct ProgramEnded {
 // again. A screen write made while an exception is already on its way (in a
 // destructor or a catch block) never throws it.
 struct QuitSignal {};
-bool QuitRequested();
 void AcknowledgeQuit();
 
 // Keeps the window alive through long work that reaches no wait point: at

@@ -102,11 +102,6 @@ void InsLine() {
   Changed();
 }
 
-void DelLine() {
-  ScrollUp(screen.row, screen.bottom);
-  Changed();
-}
-
 void Write(std::string_view text) {
   for (const char byte : text) {
     const uint8_t ch = static_cast<uint8_t>(byte);

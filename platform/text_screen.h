@@ -35,7 +35,6 @@ int WhereY();
 void ClrScr();  // fills the window with blanks in the current colours
 void ClrEol();  // from the cursor to the window's right edge
 void InsLine(); // inserts a blank row at the cursor, scrolling down
-void DelLine(); // deletes the cursor's row, scrolling up
 
 // Writes code-page-437 bytes at the cursor. CR returns to column 1, LF moves
 // down one row, BS moves left, BEL sounds the bell; every other byte is drawn

@@ -139,9 +139,8 @@ TEST_F(Graphics, LinePatternsRunAlongTheLineFromBit15) {
   // A new line starts the pattern afresh, even one continuing the last.
   ASSERT_EQ(platform::OpenGraphics(), platform::kGraphicsOk);
   platform::SetLineStyle(platform::LineStyle::User, 0x8000, platform::kNormalWidth);
-  platform::MoveTo(0, 3);
-  platform::LineTo(4, 3);
-  platform::LineTo(8, 3);
+  platform::Line(0, 3, 4, 3);
+  platform::Line(4, 3, 8, 3);
   EXPECT_EQ(Lit(), (Points{{0, 3}, {4, 3}}));
 }
 
@@ -157,16 +156,12 @@ TEST_F(Graphics, ThickLinesAreThreePixelsAcrossTheMajorAxis) {
   EXPECT_EQ(Lit(), want);
 }
 
-TEST_F(Graphics, RelativeMovesAndLines) {
-  platform::MoveTo(10, 10);
-  platform::MoveRel(5, -2);
-  EXPECT_EQ(platform::GetX(), 15);
-  EXPECT_EQ(platform::GetY(), 8);
+TEST_F(Graphics, RelativeLinesMoveTheCurrentPosition) {
+  platform::MoveTo(15, 8);
   platform::LineRel(2, 0);
-  EXPECT_EQ(platform::GetX(), 17);
   platform::Line(0, 0, 3, 3);  // does not move
-  EXPECT_EQ(platform::GetX(), 17);
-  EXPECT_EQ(Lit(), (Points{{15, 8}, {16, 8}, {17, 8}, {0, 0}, {1, 1}, {2, 2}, {3, 3}}));
+  platform::LineRel(0, 2);     // goes on from (17, 8)
+  EXPECT_EQ(Lit(), (Points{{15, 8}, {16, 8}, {17, 8}, {17, 9}, {17, 10}, {0, 0}, {1, 1}, {2, 2}, {3, 3}}));
 }
 
 // The midpoint circles of radius 1 to 3 around the origin, worked by hand.
@@ -265,7 +260,6 @@ TEST_F(Graphics, FarCoordinatesAreClippedAtTheScreenEdge) {
 
 TEST_F(Graphics, ViewportShiftsCoordinatesAndClips) {
   platform::SetViewPort(100, 50, 109, 59, true);
-  EXPECT_EQ(platform::GetX(), 0);
   platform::PutPixel(0, 0, 7);
   platform::PutPixel(9, 9, 7);
   platform::PutPixel(10, 0, 7);   // just outside on the right
@@ -377,21 +371,7 @@ TEST_F(Graphics, TextGlyphsAreDrawnUprightOrTurnedToReadUpwards) {
   EXPECT_EQ(Absolute(hx, hy), 11) << "in the drawing colour";
 }
 
-TEST_F(Graphics, OutTextAdvancesOnlyForLeftHorizontalText) {
-  platform::MoveTo(10, 10);
-  platform::OutText("ab");
-  EXPECT_EQ(platform::GetX(), 26);
-  platform::SetTextJustify(platform::HorizJustify::Centre, platform::VertJustify::Top);
-  platform::OutText("ab");
-  EXPECT_EQ(platform::GetX(), 26);
-  platform::SetTextJustify(platform::HorizJustify::Left, platform::VertJustify::Top);
-  platform::SetTextDirection(platform::TextDirection::Vertical);
-  platform::OutText("ab");
-  EXPECT_EQ(platform::GetX(), 26);
-  EXPECT_EQ(platform::GetY(), 10);
-  EXPECT_EQ(platform::TextWidth("abc"), 24);
-  EXPECT_EQ(platform::TextHeight("abc"), 8);
-}
+TEST_F(Graphics, TextIsEightPixelsACharacter) { EXPECT_EQ(platform::TextWidth("abc"), 24); }
 
 TEST_F(Graphics, ErrorMessagesNameTheProblem) {
   EXPECT_NE(platform::GraphErrorMessage(platform::kGraphicsNotDetected), platform::GraphErrorMessage(platform::kGraphicsOk));

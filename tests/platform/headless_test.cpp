@@ -126,8 +126,13 @@ TEST(QuitRequest, IsActedOnAtScreenWritesDrawingAndKeepAliveButNotInCleanup) {
   platform::AcknowledgeQuit();  // the shutdown runs
   EXPECT_NO_THROW(platform::Write("farewell"));
   EXPECT_NO_THROW(platform::KeepAlive());
-  platform::headless::StartForTest("");  // a new run forgets the quit
-  EXPECT_FALSE(platform::QuitRequested());
+  // A new run forgets the quit and its acknowledgement: the next request
+  // counts again.
+  platform::headless::StartForTest("");
+  EXPECT_NO_THROW(platform::KeepAlive());
+  platform::internal::RequestQuit();
+  EXPECT_THROW(platform::KeepAlive(), platform::QuitSignal);
+  platform::internal::ResetQuit();
 }
 
 TEST(HeadlessRunner, ScreenDumpsAreUtf8RowsAndHexAttributes) {

@@ -70,8 +70,6 @@ TEST_F(TextScreen, WindowScrollsOnlyItsOwnRows) {
   platform::InsLine();
   EXPECT_EQ(RowText(5, 10, 14), "     ");
   EXPECT_EQ(RowText(6, 10, 14), "line2");
-  platform::DelLine();
-  EXPECT_EQ(RowText(5, 10, 14), "line2");
 }
 
 TEST_F(TextScreen, WritingAtTheBottomRightScrollsTheScreen) {
