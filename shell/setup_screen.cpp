@@ -114,7 +114,7 @@ void DrawSettings(const ConfigRecord& c) {
   Label("Printer type is a ");
   Value(PrinterName(c.PrinterType));
   Label(" on printer port ");
-  Value(c.PrinterPort == 1 ? "LPT1" : "LPT2");
+  Value(c.PrinterPort == kSystemPrinterPort ? "the system printer" : c.PrinterPort == 1 ? "LPT1" : "LPT2");
   platform::WriteLn();
 
   Label("Time Zone = ");
@@ -200,7 +200,9 @@ char OneOf(uint8_t answer, char listed, char otherwise) { return answer == liste
 
 void AskEverything(ConfigRecord& c) {
   c.PrinterType = static_cast<uint8_t>(AskOneOf("Printer type: 9-pin (9), 24-pin (24), or laser (99) ? ", {9, 24, 99}));
-  c.PrinterPort = static_cast<uint8_t>(AskOneOf("Printer port: LPT1 (1) or LPT2 (2) ? ", {1, 2}));
+  c.PrinterPort = static_cast<uint8_t>(
+      AskOneOf("Printer port: LPT1 (1), LPT2 (2) or the system printer (" + IntText(kSystemPrinterPort) + ") ? ",
+               {1, 2, kSystemPrinterPort}));
   c.TimeZone = AskReal("New Time Zone (UT + ? hours) ", -kTimeZoneLimitHours, kTimeZoneLimitHours);
   c.Latitude = AskSiteAngle("New Latitude - degrees (0-90) ? ", "N or S ? ", 'S');
   c.Longitude = AskSiteAngle("New Longitude - degrees (0-180) ? ", "E or W ? ", 'E');
