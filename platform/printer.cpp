@@ -52,8 +52,13 @@ bool PrinterReady(int port) {
   // Not blocking: a named pipe with nobody reading is refused below instead
   // of holding the program at the open.
   const int fd = ::open(name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
-  if (fd < 0) return Fail(name + ": " + std::strerror(errno));
   struct stat info = {};
+  if (fd < 0) {
+    // A named pipe nobody reads does not open without blocking (ENXIO).
+    const int error = errno;
+    if (::stat(name.c_str(), &info) == 0 && S_ISFIFO(info.st_mode)) return Fail(name + " is " + KindOf(info.st_mode) + ", not a file");
+    return Fail(name + ": " + std::strerror(error));
+  }
   if (::fstat(fd, &info) != 0 || !(S_ISREG(info.st_mode) || S_ISCHR(info.st_mode))) {
     ::close(fd);
     return Fail(name + " is " + KindOf(info.st_mode) + ", not a file");
