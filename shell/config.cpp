@@ -116,7 +116,12 @@ bool LoadConfigInto(ConfigRecord& config) {
   TakeInteger(Words(lines[4]), 0, 65535, config.XmsKb);
   // An empty name would leave the PCX save without a file name.
   if (!lines[5].empty()) config.NextPcxName = lines[5];
+  // A name stored in the drive form of earlier versions ("C:\OBS\SS.TXT")
+  // is taken as the host path it denotes, and saved so from now on.
   config.LastDataFile = lines[6];
+  if (config.LastDataFile.find('\\') != std::string::npos ||
+      (config.LastDataFile.size() >= 2 && config.LastDataFile[1] == ':'))
+    config.LastDataFile = platform::FullPath(config.LastDataFile);
   return true;
 }
 
