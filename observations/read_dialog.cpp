@@ -256,7 +256,9 @@ void WriteFileNameHelp() {
   WriteLn("a directory Meridan will display a pick list of files/directories.");
 }
 
-void ReadObservationsDialog() {
+void ReadObservationsDialog() { ReadObservationsOf(""); }
+
+void ReadObservationsOf(const std::string& typed) {
   platform::TextBackground(Colour::LightGrey);
   platform::ClrScr();
   FlushKeyboard();
@@ -265,9 +267,16 @@ void ReadObservationsDialog() {
   WriteFileNameHelp();
 
   std::string& file = StarQuery.CurrentDataFile;
+  std::string given = typed;
   do {
     AskAt(1, 8, "File name ? ", 15);
-    file = PromptLine("");
+    if (given.empty()) {
+      file = PromptLine("");
+    } else {
+      file = given;  // shown as if typed
+      WriteLn(file);
+      given.clear();
+    }
     if (file.empty()) return;
     HideCursor();
     file = PickFileAtDialogPlace(AsciiUpper(file));

@@ -9,6 +9,7 @@
 
 #include "platform/backend.h"
 #include "platform/cp437.h"
+#include "platform/dropped_file.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/headless_script.h"
@@ -124,6 +125,10 @@ void RunScript(WaitKind kind) {
         continue;
       case headless::Directive::Wait:
         runner.hold_until_us = runner.elapsed_us + static_cast<int64_t>(d.tenths) * 100000;
+        runner.script.pop_front();
+        continue;
+      case headless::Directive::Drop:
+        DropFile(d.name);  // as the window's drop event does
         runner.script.pop_front();
         continue;
       case headless::Directive::Quit:

@@ -7,6 +7,7 @@
 #include "core/constants.h"
 #include "core/number_text.h"
 #include "platform/clock.h"
+#include "platform/dropped_file.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/program.h"
@@ -19,6 +20,16 @@
 #include "shell/xms.h"
 
 ProgramScreens Screens = {};
+
+namespace {
+
+static struct {
+  std::string start_file;  // from the command line, read after the start-up screen
+} program = {};
+
+}  // namespace
+
+void OpenAtStart(const std::string& file) { program.start_file = file; }
 
 namespace {
 
@@ -80,6 +91,7 @@ namespace {
 
 void MainMenu() {
   DrawMenu();
+  platform::AcceptDroppedFiles(true);  // only while the menu waits for a key
   do {
     platform::DateTime now = platform::LocalNow();
     DrawClockLine(23, ProgramConfig.TimeZone, now);
@@ -93,6 +105,7 @@ void MainMenu() {
   } while (!KeyPressed());
 
   const platform::Key key = ReadFullKey();
+  platform::AcceptDroppedFiles(false);
   const uint8_t ch = AsciiUpper(key.ch);
   MenuKey = ch == 0 ? key.scan : ch == '-' ? ' ' : ch;
   ShowCursor();
@@ -146,6 +159,11 @@ bool Dispatch() {
         Screens.Toolbox(OsDescription, TitleText.Title, TitleText.Second, kConfigFileName, kPictureName);
       break;
     case KeyCode::F10: Run(Screens.Setup); break;
+    case platform::kDroppedFileScan: {
+      std::string path;
+      if (platform::TakeDroppedFile(path) && Screens.ReadObservationsOf != nullptr) Screens.ReadObservationsOf(path);
+      break;
+    }
     case KeyCode::AltX: return false;
     default: break;  // F8 and every other key: the menu is drawn again
   }
@@ -200,6 +218,8 @@ int MeridanProgram() {
   bool quit_requested = false;
   try {
     StartUp(settings_loaded);
+    if (!program.start_file.empty() && Screens.ReadObservationsOf != nullptr)
+      Screens.ReadObservationsOf(program.start_file);
     do {
       MainMenu();
     } while (Dispatch());
