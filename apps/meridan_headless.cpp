@@ -1,10 +1,12 @@
 // Meridan without a window: the whole program on a virtual clock, driven by
 // a key script, for tests and scripted runs.
 //
-//   meridan-headless [--clock YYYY-MM-DDTHH:MM:SS] [--out DIR] SCRIPT [FILE]
+//   meridan-headless [--clock YYYY-MM-DDTHH:MM:SS] [--zone HOURS] [--out DIR] SCRIPT [FILE]
 //
 // SCRIPT may be "-" for standard input. FILE, as for the window program, is
-// read after the start-up screen as if typed at "File name ? ".
+// read after the start-up screen as if typed at "File name ? ". --zone is
+// the host's UTC offset the program sees; without it the host is taken to
+// keep the settings' own time zone.
 #include <sys/stat.h>
 
 #include <fstream>
@@ -20,7 +22,7 @@
 namespace {
 
 int Usage() {
-  std::cerr << "usage: meridan-headless [--clock YYYY-MM-DDTHH:MM:SS] [--out DIR] SCRIPT [FILE]\n";
+  std::cerr << "usage: meridan-headless [--clock YYYY-MM-DDTHH:MM:SS] [--zone HOURS] [--out DIR] SCRIPT [FILE]\n";
   return 2;
 }
 
@@ -36,6 +38,13 @@ int main(int argc, char** argv) {
       int64_t seconds = 0;
       if (!platform::headless::ParseClock(options.clock, seconds)) {
         std::cerr << "meridan-headless: --clock wants YYYY-MM-DDTHH:MM:SS, not " << options.clock << '\n';
+        return 2;
+      }
+    } else if (arg == "--zone" && i + 1 < argc) {
+      options.zone = argv[++i];
+      long double hours = 0;
+      if (!platform::headless::ParseZone(options.zone, hours)) {
+        std::cerr << "meridan-headless: --zone wants hours from -24 to 24, not " << options.zone << '\n';
         return 2;
       }
     } else if (arg == "--out" && i + 1 < argc) {

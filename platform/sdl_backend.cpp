@@ -271,6 +271,14 @@ void KeepAlive(bool screen_change) {
   run.next_keep_alive = CoarseSeconds() + kKeepAliveSeconds;
 }
 
+bool UtcOffsetHours(long double& hours) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  if (localtime_r(&now, &local) == nullptr) return false;
+  hours = static_cast<long double>(local.tm_gmtoff) / 3600.0L;
+  return true;
+}
+
 DateTime Now() {
   const auto now = std::chrono::system_clock::now();
   const auto since_epoch_ms =

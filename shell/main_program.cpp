@@ -81,6 +81,9 @@ void DrawMenu() {
   platform::TextColor(Colour::Black);
   platform::Write(std::string(80, static_cast<char>(kDoubleLine)));
   SettingsLine();
+  // The time-zone notice on the double line next to the clock, unless a
+  // settings notice stands there; then on the free row 20.
+  DrawZoneNotice(platform::CellAt(11, 22).ch == kDoubleLine ? 22 : 20, ProgramConfig.TimeZone);
   if (Screens.StatusLine != nullptr) Screens.StatusLine();
   if (Screens.RereadLine != nullptr) Screens.RereadLine();
 }

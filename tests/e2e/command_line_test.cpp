@@ -3,8 +3,6 @@
 // "File name ? "; a drop (the script's DROP, as the window's drop event)
 // starts the reading dialog at the main menu and is ignored elsewhere; and
 // the window program's --help, --version and unknown options.
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -21,20 +19,6 @@ runner::Files DataAndSettings() {
           {"MERIDAN.CFG", runner::kDefaultSettingsFile}};
 }
 
-// Runs the headless runner with FILE after the script, in a fresh directory.
-runner::Result RunWithFile(const runner::TempDir& dir, const std::string& script, const std::string& file) {
-  for (const auto& [name, contents] : DataAndSettings()) runner::WriteFile(dir.path + "/" + name, contents);
-  runner::WriteFile(dir.path + "/script.txt", script);
-  runner::Result result;
-  result.dir = dir.path;
-  const int status = std::system(("cd '" + dir.path + "' && '" MERIDAN_HEADLESS_BIN "' script.txt '" + file +
-                                  "' 2> stderr.txt > stdout.txt")
-                                     .c_str());
-  result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  result.stderr_text = runner::ReadFile(dir.path + "/stderr.txt");
-  return result;
-}
-
 std::string Row(const runner::Result& run, const std::string& screen, int row) {
   const std::vector<std::string> text = runner::ScreenText(run, screen);
   return text.size() >= static_cast<size_t>(row) ? text[row - 1] : "";
@@ -43,16 +27,15 @@ std::string Row(const runner::Result& run, const std::string& screen, int row) {
 bool StartsWith(const std::string& text, const std::string& start) { return text.compare(0, start.size(), start) == 0; }
 
 TEST(CommandLine, AFileIsReadAfterTheStartUpScreenAsIfTyped) {
-  const runner::TempDir dir;
-  const runner::Result run = RunWithFile(
-      dir, "WAIT 35\nSCREEN first\nDOWN\nENTER\nSCREEN selected\nLINE ss cyg\nLINE J\nLINE 2454000\nLINE 2455000\nLINE N\n"
+  const runner::Result run = runner::RunScriptWith(
+      "", "WAIT 35\nSCREEN first\nDOWN\nENTER\nSCREEN selected\nLINE ss cyg\nLINE J\nLINE 2454000\nLINE 2455000\nLINE N\n"
            "WAIT 30\nSCREEN menu\nALT-X\n",
-      "sscyg8.txt");
+      "sscyg8.txt", DataAndSettings());
   ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
   EXPECT_TRUE(StartsWith(Row(run, "first", 8), "File name ?   sscyg8.txt")) << Row(run, "first", 8);
-  EXPECT_TRUE(StartsWith(Row(run, "selected", 8), "Selected data file is " + dir.path + "/SSCYG8.TXT"))
+  EXPECT_TRUE(StartsWith(Row(run, "selected", 8), "Selected data file is " + run.dir + "/SSCYG8.TXT"))
       << Row(run, "selected", 8);
-  EXPECT_TRUE(StartsWith(Row(run, "menu", 16), "  CTRL-F2 - Read observations from " + dir.path + "/SSCYG8.TXT"))
+  EXPECT_TRUE(StartsWith(Row(run, "menu", 16), "  CTRL-F2 - Read observations from " + run.dir + "/SSCYG8.TXT"))
       << Row(run, "menu", 16);
 }
 
