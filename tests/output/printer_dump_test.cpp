@@ -170,14 +170,19 @@ TEST_F(PrinterDump, AJobThatDoesNotFitLeavesTheSpoolAsItWas) {
   ASSERT_EQ(mkdir(disk.c_str(), 0755), 0);
   ASSERT_EQ(std::system(("mount -t tmpfs -o size=64k tmpfs '" + disk + "' 2>/dev/null").c_str()), 0)
       << "this test needs a small tmpfs (run as root)";
+  struct Unmount {
+    std::string disk, home;
+    ~Unmount() {
+      if (chdir(home.c_str()) != 0) return;
+      std::system(("umount '" + disk + "'").c_str());
+    }
+  } unmount{disk, dir_.path};
   const std::string earlier = "the job printed before\x0C";
   runner::WriteFile(disk + "/LPT2.PRN", earlier);
   ASSERT_EQ(chdir(disk.c_str()), 0);
   output_test::SetScreen(output_test::MixedPicture(15));
   LaserDump(2);  // 79,000 bytes and more
   const std::string spool = runner::ReadFile(disk + "/LPT2.PRN");
-  ASSERT_EQ(chdir(dir_.path.c_str()), 0);
-  std::system(("umount '" + disk + "'").c_str());
   EXPECT_EQ(spool.size(), earlier.size()) << "bytes of the spool after the failed job";
   EXPECT_TRUE(spool == earlier);
   EXPECT_EQ(Beeps(Path("tones.log")), 2);

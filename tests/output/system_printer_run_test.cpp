@@ -34,14 +34,21 @@ const std::string kPrintLightcurve =
     "F2\nLINE SSCYG8.TXT\nDOWN\nENTER\nLINE ss cyg\nLINE J\nLINE 2454000\nLINE 2455000\nLINE N\nF3\n"
     "F9\nSHOT after\nESC\nALT-X\n";
 
-runner::Result PrintWith(char colour, const std::string& server) {
+// A small VSNET chart: two stars and a variable, F9 on it in the toolbox.
+const std::string kChart =
+    "VSNET CCD chart\r\n----------\r\nFIXTURE  field\r\nsecond title\r\n"
+    "8758 12407 1000 0 A\r\n12042 12626 1500 0\r\n19704 23353 1000 1\r\n";
+const std::string kPrintChart = "WAIT 35\nF9\nF3\nLINE CHART.TXT\nDOWN\nENTER\nF9\nSHOT after\nESC\nESC\nALT-X\n";
+
+runner::Result PrintWith(char colour, const std::string& server, const std::string& script = kPrintLightcurve) {
   ConfigRecord config;
   config.PrinterPort = kSystemPrinterPort;
   config.PcxColour = colour;
   setenv("CUPS_SERVER", server.c_str(), 1);
   runner::Result run = runner::RunScript(
-      kPrintLightcurve,
-      {{"SSCYG8.TXT", runner::ReadFile(MERIDAN_TEST_DATA "/dialog/SSCYG8.TXT")}, {"MERIDAN.CFG", ConfigFileText(config)}});
+      script, {{"SSCYG8.TXT", runner::ReadFile(MERIDAN_TEST_DATA "/dialog/SSCYG8.TXT")},
+               {"CHART.TXT", kChart},
+               {"MERIDAN.CFG", ConfigFileText(config)}});
   unsetenv("CUPS_SERVER");
   return run;
 }
@@ -133,10 +140,13 @@ TEST(SystemPrinterRun, TheLightcurvePageComesOutOfTheServer) {
   const struct Case {
     char colour;
     int job;
-  } cases[] = {{'C', 1}, {'M', 2}};
+    std::string script, what;
+  } cases[] = {{'C', 1, kPrintLightcurve, "lightcurve"},
+               {'M', 2, kPrintLightcurve, "lightcurve"},
+               {'C', 3, kPrintChart, "the toolbox's chart"}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string("PcxColour ") + c.colour);
-    const runner::Result run = PrintWith(c.colour, server);
+    SCOPED_TRACE(c.what + ", PcxColour " + c.colour);
+    const runner::Result run = PrintWith(c.colour, server, c.script);
     ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
     runner::PaletteImage after;
     ASSERT_TRUE(runner::ReadPalettePng(run.dir + "/after.png", after));
