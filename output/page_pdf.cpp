@@ -26,9 +26,9 @@ std::vector<uint8_t> Deflated(const std::vector<uint8_t>& raw) {
 }
 
 struct Writer {
-  std::vector<uint8_t> bytes;
+  std::string bytes;
   std::vector<size_t> offsets;  // of objects 1, 2, ...
-  void Add(const std::string& text) { bytes.insert(bytes.end(), text.begin(), text.end()); }
+  void Add(const std::string& text) { bytes += text; }
   void Object(const std::string& body) {
     offsets.push_back(bytes.size());
     Add(std::to_string(offsets.size()) + " 0 obj\n" + body + "\nendobj\n");
@@ -37,7 +37,7 @@ struct Writer {
     offsets.push_back(bytes.size());
     Add(std::to_string(offsets.size()) + " 0 obj\n" + dictionary + " /Length " + std::to_string(data.size()) +
         " >>\nstream\n");
-    bytes.insert(bytes.end(), data.begin(), data.end());
+    bytes.append(data.begin(), data.end());
     Add("\nendstream\nendobj\n");
   }
 };
@@ -75,5 +75,5 @@ std::vector<uint8_t> PagePdf(const uint8_t* pixels, const std::array<uint8_t, 48
   }
   pdf.Add("trailer\n<< /Size " + std::to_string(pdf.offsets.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
           std::to_string(xref) + "\n%%EOF\n");
-  return pdf.bytes;
+  return std::vector<uint8_t>(pdf.bytes.begin(), pdf.bytes.end());
 }
