@@ -71,7 +71,8 @@ SystemPrintResult SendToSystemPrinter(const std::string& title, bool colour,
   httpSetTimeout(http, kAnswerSeconds, GiveUp, nullptr);
   cups_dest_t* dest = cupsGetNamedDest(http, nullptr, nullptr);
   if (dest == nullptr) {
-    result.failure = "no default printer";
+    // No answer at all (the time limit ran out), or one without a default.
+    result.failure = httpError(http) != 0 ? "the print server did not answer" : "no default printer";
   } else {
     const std::vector<uint8_t> pdf = document(SheetOf(dest));
     result.job_id = SendJob(http, dest, title, colour, pdf, result.failure);

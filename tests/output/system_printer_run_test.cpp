@@ -199,7 +199,7 @@ TEST(SystemPrinterRun, NoServerOrASilentOneIsAFailureOnThePage) {
     std::string server, note;
   } cases[] = {
       {dir.path + "/none.sock", "Cannot print: no print server at " + dir.path + "/none.sock"},
-      {silent.path, "Cannot print: no default printer"},
+      {silent.path, "Cannot print: the print server did not answer"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.server);
