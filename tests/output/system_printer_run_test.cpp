@@ -1,8 +1,8 @@
 // F9 on the system printer through the whole program, against a CUPS server
 // the test starts for itself (tests/support/private_cupsd.sh): the job the
 // server hands its backend is a PDF that shows the page, the page says
-// which job it was, and a server that is missing or never answers is a
-// failure on the page with the error beep, not a hang.
+// which job it was, and a refused job, no printer, no server or one that
+// never answers is a failure on the page with the error beep, not a hang.
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -125,7 +125,7 @@ double Likeness(const Rgb& printed, const std::vector<uint8_t>& screen, const st
   return sww > 0 && sgg > 0 ? swg / std::sqrt(sww * sgg) : 0;
 }
 
-TEST(SystemPrinterRun, TheLightcurvePageComesOutOfTheServer) {
+TEST(SystemPrinterRun, PagesComeOutOfTheServerAndItsRefusalsAreNoted) {
   const runner::TempDir cups;
   const int started = std::system(("'" + kCupsd + "' start '" + cups.path + "' >'" + cups.path + "/server' 2>'" +
                                    cups.path + "/why'").c_str());
@@ -168,6 +168,25 @@ TEST(SystemPrinterRun, TheLightcurvePageComesOutOfTheServer) {
     // same in the printed picture and after the key.
     const double likeness = Likeness(printed, after.pixels, pcx::Palette(c.colour), 48 / kCell);
     EXPECT_GT(likeness, 0.9);
+  }
+
+  // The same server refusing jobs, then with no printer at all.
+  const struct Refusal {
+    std::string command, note;
+  } refusals[] = {
+      {"cupsreject capture", "Cannot print: job refused: Destination \"capture\" is not accepting jobs."},
+      {"lpadmin -x capture", "Cannot print: no default printer"},
+  };
+  for (const Refusal& r : refusals) {
+    SCOPED_TRACE(r.command);
+    ASSERT_EQ(std::system(("CUPS_SERVER='" + server + "' " + r.command).c_str()), 0);
+    const runner::Result run = PrintWith('C', server);
+    ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
+    runner::PaletteImage after;
+    ASSERT_TRUE(runner::ReadPalettePng(run.dir + "/after.png", after));
+    std::string why;
+    EXPECT_TRUE(plots_test::HasText(after, 324, 35, r.note, 12, plots_test::Anchor::Centre, &why, OnGridLine)) << why;
+    EXPECT_TRUE(ErrorBeep(run));
   }
 }
 
