@@ -1,9 +1,12 @@
 // Meridan without a window: the whole program on a virtual clock, driven by
 // a key script, for tests and scripted runs.
 //
-//   meridan-headless [--clock YYYY-MM-DDTHH:MM:SS] [--out DIR] SCRIPT
+//   meridan-headless [--clock YYYY-MM-DDTHH:MM:SS] [--zone HOURS] [--out DIR] SCRIPT [FILE]
 //
-// SCRIPT may be "-" for standard input.
+// SCRIPT may be "-" for standard input. FILE, as for the window program, is
+// read after the start-up screen as if typed at "File name ? ". --zone is
+// the host's UTC offset the program sees; without it the host is taken to
+// keep the settings' own time zone.
 #include <sys/stat.h>
 
 #include <fstream>
@@ -19,7 +22,7 @@
 namespace {
 
 int Usage() {
-  std::cerr << "usage: meridan-headless [--clock YYYY-MM-DDTHH:MM:SS] [--out DIR] SCRIPT\n";
+  std::cerr << "usage: meridan-headless [--clock YYYY-MM-DDTHH:MM:SS] [--zone HOURS] [--out DIR] SCRIPT [FILE]\n";
   return 2;
 }
 
@@ -27,7 +30,7 @@ int Usage() {
 
 int main(int argc, char** argv) {
   platform::headless::Options options;
-  std::string script_name;
+  std::string script_name, file;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--clock" && i + 1 < argc) {
@@ -37,10 +40,19 @@ int main(int argc, char** argv) {
         std::cerr << "meridan-headless: --clock wants YYYY-MM-DDTHH:MM:SS, not " << options.clock << '\n';
         return 2;
       }
+    } else if (arg == "--zone" && i + 1 < argc) {
+      options.zone = argv[++i];
+      long double hours = 0;
+      if (!platform::headless::ParseZone(options.zone, hours)) {
+        std::cerr << "meridan-headless: --zone wants hours from -24 to 24, not " << options.zone << '\n';
+        return 2;
+      }
     } else if (arg == "--out" && i + 1 < argc) {
       options.out_dir = argv[++i];
     } else if (script_name.empty() && (arg == "-" || arg.rfind("--", 0) != 0)) {
       script_name = arg;
+    } else if (!script_name.empty() && file.empty() && arg.rfind("--", 0) != 0) {
+      file = arg;
     } else {
       return Usage();
     }
@@ -66,5 +78,6 @@ int main(int argc, char** argv) {
   }
 
   InstallScreens();
+  OpenAtStart(file);
   return platform::headless::Run(options, script, MeridanProgram);
 }

@@ -20,6 +20,7 @@ void InstallScreens() {
   Screens.About = AboutScreen;
   Screens.Setup = SetupScreen;
   Screens.ReadObservations = ReadObservationsDialog;
+  Screens.ReadObservationsOf = ReadObservationsOf;
   Screens.Selection = SelectionDialog;
   Screens.CurrentDataFile = &StarQuery.CurrentDataFile;
   Screens.StatusLine = StatusLine;

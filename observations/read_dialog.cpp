@@ -16,6 +16,7 @@
 #include "observations/aavso_reader.h"
 #include "observations/dbf_reader.h"
 #include "observations/raw_reader.h"
+#include "observations/scanner.h"
 #include "observations/star_query.h"
 #include "observations/store.h"
 #include "observations/txt_reader.h"
@@ -244,24 +245,38 @@ ReaderKind ReaderForFile(std::string_view file) {
   return ReaderKind::None;
 }
 
-void ReadObservationsDialog() {
+void WriteFileNameHelp() {
+  const std::string opening = "If the file is not in the current directory (";
+  WriteAt(1, 2, Colour::Black, opening);
+  TextColor(Colour::White);
+  Write(FittedName(platform::CurrentDirectory(), platform::kTextColumns - opening.size() - 1));
+  TextColor(Colour::Black);
+  WriteLn(")");
+  WriteLn("then include its directory in the file name; for a pattern such as *.csv or");
+  WriteLn("a directory Meridan will display a pick list of files/directories.");
+}
+
+void ReadObservationsDialog() { ReadObservationsOf(""); }
+
+void ReadObservationsOf(const std::string& typed) {
   platform::TextBackground(Colour::LightGrey);
   platform::ClrScr();
   FlushKeyboard();
   TextColor(Colour::Yellow);
   WriteLn(TitleText.Title + "  Read observations from a disk file:");
-  WriteAt(1, 2, Colour::Black, "If the file is not on the current drive (");
-  TextColor(Colour::White);
-  Write(std::string(1, CurrentDriveLetter()) + ":");
-  TextColor(Colour::Black);
-  Write(") ");
-  WriteLn("then include the drive in");
-  WriteLn("the file name.  Meridan will display a pick list of files/directories.");
+  WriteFileNameHelp();
 
   std::string& file = StarQuery.CurrentDataFile;
+  std::string given = typed;
   do {
     AskAt(1, 8, "File name ? ", 15);
-    file = PromptLine("");
+    if (given.empty()) {
+      file = PromptLine("");
+    } else {
+      file = given;  // shown as if typed
+      WriteLn(file);
+      given.clear();
+    }
     if (file.empty()) return;
     HideCursor();
     file = PickFileAtDialogPlace(AsciiUpper(file));
@@ -378,5 +393,8 @@ void RereadLine() {
   platform::TextBackground(Colour::LightGrey);
   WriteAt(3, 16, Colour::White, "CTRL-F2 ");
   TextColor(Colour::Black);
-  Write("- Read observations from " + StarQuery.CurrentDataFile);
+  // Cut to end before the last column, so that a long path never wraps
+  // over the rows below.
+  const std::string line = "- Read observations from ";
+  Write(line + FittedName(StarQuery.CurrentDataFile, platform::kTextColumns - 3 - 8 - line.size()));
 }

@@ -8,6 +8,11 @@
 
 // F2: the file-name screen, then the selection screen for the chosen file.
 void ReadObservationsDialog();
+// The same with `typed` taken as the first answer to "File name ? ".
+void ReadObservationsOf(const std::string& typed);
+// Rows 2 to 4 of a screen that asks for a file name: the current directory
+// (cut to fit) and how to name a file elsewhere or ask for a pick list.
+void WriteFileNameHelp();
 
 // The selection screen for `file` (also the CTRL-F2 entry): star, interval,
 // reading, report and limits.

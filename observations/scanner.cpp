@@ -129,8 +129,6 @@ void ReportMemoryShort(std::string_view where) {
   platform::WriteLn();
 }
 
-// The name in at most `room` characters: a longer one loses the middle of
-// its path to "...", keeping its start and the file's own name whole.
 std::string FittedName(std::string_view name, size_t room) {
   if (name.size() <= room) return std::string(name);
   const size_t separator = name.find_last_of("\\/:");

@@ -142,6 +142,10 @@ inline void CountScanned(const Scan& scan) {
 bool AcceptScanned(const ObservationFields& fields);
 // The error tone and "Available memory insufficient! - " with `where` on row 13.
 void ReportMemoryShort(std::string_view where);
+// A file name in at most `room` characters, as every message shows one: a
+// longer one loses the middle of its path to "...", keeping its start and
+// the file's own name whole.
+std::string FittedName(std::string_view name, size_t room);
 // Reports a read error, or closes the list and draws the final rows; closes the file.
 void FinishScan(Scan& scan);
 

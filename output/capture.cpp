@@ -1,5 +1,6 @@
 // The F10 and F9 actions: the PCX file with its PNG and the advance of the
-// numbered name, and the printer dump by the printer type.
+// numbered name, and the printer dump by the printer type or the page sent
+// to the system printer.
 #include "output/capture.h"
 
 #include <cstring>
@@ -8,6 +9,7 @@
 #include "core/constants.h"
 #include "core/number_text.h"
 #include "output/pcx_format.h"
+#include "output/page_pdf.h"
 #include "output/pcx_writer.h"
 #include "output/picture_png.h"
 #include "output/printer_dump.h"
@@ -15,6 +17,7 @@
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/printer.h"
+#include "platform/system_printer.h"
 #include "plots/plot_frame.h"
 #include "shell/console.h"
 
@@ -57,6 +60,20 @@ bool WholeNumber(const std::string& text, int& value) {
   if (number < -32768 || number > 32767) return false;
   value = static_cast<int>(number);
   return true;
+}
+
+// The page as a PDF on the sheet of the default CUPS destination, in the
+// palette of the PCX files; the job number or the failure on the page.
+void PrintOnSystemPrinter(const ConfigRecord& settings) {
+  const std::array<uint8_t, 48>& palette = pcx::Palette(settings.PcxColour);
+  const platform::SystemPrintResult result = platform::SendToSystemPrinter(
+      "Meridan", settings.PcxColour == 'C', [&palette](const platform::SheetSize& sheet) {
+        return PagePdf(platform::FrameBuffer(), palette, sheet.width_pt, sheet.height_pt);
+      });
+  if (result.Sent())
+    ShowNote("Sent to the system printer as job " + IntText(result.job_id));
+  else
+    NoteFailure("Cannot print: " + result.failure);
 }
 
 }  // namespace
@@ -128,7 +145,9 @@ bool SavePcxScreenWith(ConfigRecord& settings) {
 
 void PrintScreenWith(const ConfigRecord& settings) {
   PrecautionKeepingPicture(settings);
-  if (settings.PrinterType >= 99)
+  if (settings.PrinterPort == kSystemPrinterPort)
+    PrintOnSystemPrinter(settings);
+  else if (settings.PrinterType >= 99)
     LaserDump(settings.PrinterPort);
   else
     DotMatrixDump(settings.PrinterPort);

@@ -22,7 +22,9 @@ bool SavePcxScreenWith(ConfigRecord& settings);
 // or a name that is not a whole number in the 16-bit range -> "1.PCX".
 std::string NextPcxNameAfter(const std::string& name);
 // Prints the graphics screen by settings.PrinterType on settings.PrinterPort:
-// PCL for 99 and above, else ESC/P.
+// PCL for 99 and above, else ESC/P; with kSystemPrinterPort the page goes
+// to the system printer as a PDF in settings.PcxColour's palette, and the
+// job number (or why it failed, with the error beep) is noted on the page.
 void PrintScreenWith(const ConfigRecord& settings);
 
 // With ProgramConfig: the actions the plot frame's F9 and F10 call.

@@ -7,6 +7,7 @@
 
 #include "platform/graphics.h"
 #include "platform/printer.h"
+#include "plots/plot_frame.h"
 #include "shell/console.h"
 
 namespace {
@@ -22,12 +23,22 @@ void Send(std::string_view bytes) {
   for (char byte : bytes) Send(static_cast<uint8_t>(byte));
 }
 
-// Two beeps through the console when the port is not ready.
+// Two beeps through the console and a note on the page naming the error.
+void Refused() {
+  platform::Write("\a\a\r\n");
+  ShowNote("Cannot print: " + platform::PrinterFailure());
+}
+
 bool PortReady(int port) {
   state.port = port;
   if (platform::PrinterReady(port)) return true;
-  platform::Write("\a\a\r\n");
+  Refused();
   return false;
+}
+
+// The job goes out whole or is reported as a port that is not ready.
+void EndJob() {
+  if (!platform::PrinterFlush()) Refused();
 }
 
 // A waiting key is taken; true when it is Esc.
@@ -58,6 +69,7 @@ void DotMatrixDump(int port) {
   }
   if (!stopped) Send("\x0D\x0C");
   Send("\x1B\x32");  // line spacing back to 1/6 inch
+  EndJob();
 }
 
 void LaserDump(int port) {
@@ -74,6 +86,7 @@ void LaserDump(int port) {
       row[2 * (kGroups - 1 - g) + 1] = static_cast<uint8_t>(dots);
       if (EscPressed()) {
         Send(0x0C);
+        EndJob();
         return;
       }
     }
@@ -82,4 +95,5 @@ void LaserDump(int port) {
     Send("\x1B*rB" "\x1B*p+2Y");
   }
   Send(0x0C);  // form feed: the sheet comes out
+  EndJob();
 }

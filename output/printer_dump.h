@@ -5,7 +5,8 @@
 #pragma once
 
 // Both first check the port (1 = LPT1, 2 = LPT2); a port that is not ready
-// gets two beeps and nothing is sent.
+// gets two beeps and a note on the page saying why, and nothing is sent. A
+// job that cannot be written whole is reported the same way.
 void DotMatrixDump(int port);
 // The laser page is ended with a form feed, also when Esc stopped it, so
 // that the sheet comes out.

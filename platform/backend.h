@@ -19,6 +19,8 @@ void Delay(uint32_t tenths);       // a pause
 void KeepAlive(bool screen_change = false);
 
 DateTime Now();
+// The host's current UTC offset in hours; false when unknown.
+bool UtcOffsetHours(long double& hours);
 double Monotonic();
 
 void ToneStart(unsigned frequency_hz);

@@ -7,6 +7,8 @@ namespace platform {
 
 DateTime LocalNow() { return backend::Now(); }
 
+bool HostUtcOffsetHours(long double& hours) { return backend::UtcOffsetHours(hours); }
+
 uint32_t DailyTicks() {
   // The PC's counter runs at 1193180 / 65536 ticks a second.
   const DateTime now = backend::Now();

@@ -14,6 +14,11 @@ struct DateTime {
 // Local civil date and time of the host (virtual in the headless runner).
 DateTime LocalNow();
 
+// The host's current offset of its local time from UT in hours, daylight
+// saving included (1.0 for a summer in Central Europe). False when the back
+// end does not say: the headless runner without --zone.
+bool HostUtcOffsetHours(long double& hours);
+
 // Ticks since local midnight at about 18.2 a second, like the PC's counter.
 uint32_t DailyTicks();
 

@@ -150,12 +150,6 @@ std::string Normalise(const std::string& path) {
   return result.empty() ? "/" : result;
 }
 
-std::string DosForm(const std::string& absolute_host_path) {
-  std::string result = "C:" + absolute_host_path;
-  std::replace(result.begin(), result.end(), '/', '\\');
-  return result;
-}
-
 }  // namespace
 
 std::string HostPath(std::string_view name) {
@@ -210,7 +204,7 @@ std::vector<DirEntry> FindFiles(std::string_view pattern, bool with_directories)
   const bool match_all = name_part == "*.*" || name_part == "*";
   DIR* handle = ::opendir(dir.c_str());
   if (handle == nullptr) return entries;
-  const bool at_root = FullPath(dir_part.empty() ? "." : dir_part) == "C:\\";
+  const bool at_root = FullPath(dir_part.empty() ? "." : dir_part) == "/";
   while (const dirent* entry = ::readdir(handle)) {
     const std::string_view name = entry->d_name;
     if (name == "..") {
@@ -241,10 +235,10 @@ std::string FullPath(std::string_view name) {
     return typed;
   }
   if (path[0] != '/') path = HostCurrentDirectory() + "/" + path;
-  return DosForm(Normalise(path));
+  return Normalise(path);
 }
 
-std::string CurrentDirectory() { return DosForm(Normalise(HostCurrentDirectory())); }
+std::string CurrentDirectory() { return Normalise(HostCurrentDirectory()); }
 
 bool ChangeDirectory(std::string_view name) {
   const std::string path = HostPath(name);

@@ -38,10 +38,11 @@ struct DirEntry {
 // The order is the host's.
 std::vector<DirEntry> FindFiles(std::string_view pattern, bool with_directories);
 
-// The full DOS form of a name: "C:\" followed by the host path's components
-// joined by '\', in the host's spelling, with "." and ".." resolved.
+// The full path of a name as the host writes it ("/home/ann/obs/SS.CSV"):
+// absolute, in the host's spelling, with "." and ".." resolved. This is the
+// form every path is shown in.
 std::string FullPath(std::string_view name);
-// The DOS form of the current directory, "C:\WORK\DATA" style (host spelling).
+// The current directory as the host writes it ("/home/ann/obs").
 std::string CurrentDirectory();
 bool ChangeDirectory(std::string_view name);
 

@@ -11,7 +11,12 @@ namespace platform::headless {
 struct Options {
   std::string clock = "2000-01-01T12:00:00";  // local time at start
   std::string out_dir = ".";                  // where dumps and tones.log go
+  std::string zone;  // --zone: the host's UTC offset in hours; empty: the settings' own
 };
+
+// Reads a --zone text, hours from -24 to +24 ("1", "-5", "9.5"); false when
+// it is not one.
+bool ParseZone(const std::string& text, long double& hours);
 
 // Reads a --clock text, YYYY-MM-DDTHH:MM:SS, as seconds from 1970-01-01
 // 00:00:00 of a proleptic Gregorian calendar; false when it is not one.

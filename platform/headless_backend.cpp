@@ -2,6 +2,7 @@
 // program waits, keys from a script delivered one at a time to a program that
 // waits for them, and screen dumps on request.
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <deque>
 #include <fstream>
@@ -9,6 +10,7 @@
 
 #include "platform/backend.h"
 #include "platform/cp437.h"
+#include "platform/dropped_file.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/headless_script.h"
@@ -35,6 +37,8 @@ struct {
   size_t ahead_index = 0;         // keys of the front directive already delivered
   std::string out_dir = ".";
   std::FILE* tone_log = nullptr;
+  bool zone_given = false;        // --zone was given: the host's offset is zone_hours
+  long double zone_hours = 0;
   unsigned tone_hz = 0;
   int64_t tone_start_us = 0;
 } runner = {};
@@ -126,6 +130,10 @@ void RunScript(WaitKind kind) {
         runner.hold_until_us = runner.elapsed_us + static_cast<int64_t>(d.tenths) * 100000;
         runner.script.pop_front();
         continue;
+      case headless::Directive::Drop:
+        DropFile(d.name);  // as the window's drop event does
+        runner.script.pop_front();
+        continue;
       case headless::Directive::Quit:
         internal::RequestQuit();  // the wait point throws QuitSignal
         runner.script.pop_front();
@@ -172,6 +180,7 @@ void ResetState(const headless::Options& options, std::vector<headless::Directiv
   runner.ahead_index = 0;
   runner.tone_hz = 0;
   runner.out_dir = options.out_dir;
+  runner.zone_given = headless::ParseZone(options.zone, runner.zone_hours);
   runner.script.assign(directives.begin(), directives.end());
   if (!headless::ParseClock(options.clock, runner.start_seconds))
     headless::ParseClock("2000-01-01T12:00:00", runner.start_seconds);
@@ -181,6 +190,15 @@ void ResetState(const headless::Options& options, std::vector<headless::Directiv
 }
 
 }  // namespace
+
+bool headless::ParseZone(const std::string& text, long double& hours) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  const long double value = std::strtold(text.c_str(), &end);
+  if (end != text.c_str() + text.size() || !(value >= -24 && value <= 24)) return false;
+  hours = value;
+  return true;
+}
 
 bool headless::ParseClock(const std::string& text, int64_t& seconds) {
   int y, mo, d, h, mi, s;
@@ -222,6 +240,12 @@ void KeepAlive(bool screen_change) {
 }
 
 DateTime Now() { return VirtualNow(); }
+
+bool UtcOffsetHours(long double& hours) {
+  if (!runner.zone_given) return false;
+  hours = runner.zone_hours;
+  return true;
+}
 
 double Monotonic() { return static_cast<double>(runner.elapsed_us) / 1e6; }
 

@@ -106,6 +106,16 @@ bool ParseDirective(std::string_view line, Directive& d, std::string& error) {
     d.tenths = tenths;
     return true;
   }
+  if (word == "DROP") {
+    const std::string_view path = TrimRight(rest);
+    if (path.empty()) {
+      error = "DROP needs the path of the dropped file";
+      return false;
+    }
+    d.kind = Directive::Drop;
+    d.name = std::string(path);
+    return true;
+  }
   if (word == "QUIT" && rest.empty()) {
     d.kind = Directive::Quit;
     return true;

@@ -10,10 +10,10 @@
 namespace platform::headless {
 
 struct Directive {
-  enum Kind { Keys, Screen, Shot, Wait, Quit } kind = Keys;
+  enum Kind { Keys, Screen, Shot, Wait, Quit, Drop } kind = Keys;
   std::vector<Key> keys;  // Keys: delivered one at a time (or all at once when ahead)
   bool ahead = false;     // Keys typed ahead: all go into the buffer at once
-  std::string name;       // Screen, Shot
+  std::string name;       // Screen, Shot; Drop: the dropped file's path
   uint32_t tenths = 0;    // Wait
   int line = 0;           // script line, for messages
 };

@@ -57,6 +57,35 @@ double SecondsSinceStart() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - run.start).count();
 }
 
+// A test hook: MERIDAN_TEST_DROP="SECONDS:PATH" has SDL's queue receive a
+// drop of PATH on the window SECONDS after the start, as a desktop's drag
+// and drop delivers it, so that a test under a virtual display needs no
+// drag-and-drop source.
+struct {
+  bool read = false;
+  double at_seconds = -1;
+  std::string path;
+} test_drop = {};
+
+void InjectTestDropWhenDue() {
+  if (!test_drop.read) {
+    test_drop.read = true;
+    const char* setting = std::getenv("MERIDAN_TEST_DROP");
+    const std::string text = setting != nullptr ? setting : "";
+    const size_t colon = text.find(':');
+    if (colon != std::string::npos && colon > 0) {
+      test_drop.at_seconds = std::atof(text.substr(0, colon).c_str());
+      test_drop.path = text.substr(colon + 1);
+    }
+  }
+  if (test_drop.at_seconds < 0 || SecondsSinceStart() < test_drop.at_seconds) return;
+  test_drop.at_seconds = -1;
+  SDL_Event event = {};
+  event.type = SDL_DROPFILE;
+  event.drop.file = SDL_strdup(test_drop.path.c_str());
+  if (SDL_PushEvent(&event) != 1) SDL_free(event.drop.file);
+}
+
 // A clock that costs a few nanoseconds to read and moves in steps of a few
 // milliseconds: good enough to know whether a display frame has passed.
 double CoarseSeconds() {
@@ -110,6 +139,7 @@ void SleepUntil(double wake_seconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(timeout_ms));
     return;
   }
+  InjectTestDropWhenDue();
   SDL_Event event;
   if (SDL_WaitEventTimeout(&event, timeout_ms)) sdl::HandleEvent(event);
 }
@@ -255,6 +285,14 @@ void KeepAlive(bool screen_change) {
   const bool may_throw = !screen_change || !internal::InCleanup();
   Service(true, may_throw, true);
   run.next_keep_alive = CoarseSeconds() + kKeepAliveSeconds;
+}
+
+bool UtcOffsetHours(long double& hours) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  if (localtime_r(&now, &local) == nullptr) return false;
+  hours = static_cast<long double>(local.tm_gmtoff) / 3600.0L;
+  return true;
 }
 
 DateTime Now() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/dropped_file.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/png.h"
@@ -245,6 +246,12 @@ void CloseWindow() {
 
 void HandleEvent(const SDL_Event& event) {
   switch (event.type) {
+    case SDL_DROPFILE:
+      if (event.drop.file != nullptr) {
+        DropFile(event.drop.file);
+        SDL_free(event.drop.file);
+      }
+      break;
     case SDL_QUIT:
       internal::RequestQuit();
       break;

@@ -113,7 +113,12 @@ void ParseSettingsLines(std::vector<std::string> lines, ConfigRecord& config, st
     config.NextPcxName = lines[5];
   else
     refused = lines[5];
+  // A name stored in the drive form of earlier versions ("C:\OBS\SS.TXT")
+  // is taken as the host path it denotes, and saved so from now on.
   config.LastDataFile = lines[6];
+  if (config.LastDataFile.find('\\') != std::string::npos ||
+      (config.LastDataFile.size() >= 2 && config.LastDataFile[1] == ':'))
+    config.LastDataFile = platform::FullPath(config.LastDataFile);
 }
 
 std::vector<std::string> SplitLines(std::string_view text) {

@@ -4,13 +4,17 @@
 #include <string>
 #include <string_view>
 
+// The PrinterPort of the system printer (CUPS): a value no settings file
+// held before it was offered.
+constexpr uint8_t kSystemPrinterPort = 4;
+
 // The values a settings file may hold for the two reals that are not
 // angles; what the setup screen takes, the file loads back.
 constexpr long double kTimeZoneLimitHours = 24;  // -24 ... +24
 constexpr long double kChartScaleLowest = 1e-9L, kChartScaleHighest = 1e9L;
 
 struct ConfigRecord {
-  uint8_t PrinterPort = 1;        // 1 = LPT1, 2 = LPT2
+  uint8_t PrinterPort = 1;        // 1 = LPT1, 2 = LPT2, kSystemPrinterPort
   uint8_t PrinterType = 24;       // 9, 24 or 99 (PCL)
   long double TimeZone = 9.5L;    // local time minus UT, hours
   long double Latitude = -0.60941L;   // radians, north positive

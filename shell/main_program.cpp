@@ -7,6 +7,7 @@
 #include "core/constants.h"
 #include "core/number_text.h"
 #include "platform/clock.h"
+#include "platform/dropped_file.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/program.h"
@@ -19,6 +20,16 @@
 #include "shell/xms.h"
 
 ProgramScreens Screens = {};
+
+namespace {
+
+static struct {
+  std::string start_file;  // from the command line, read after the start-up screen
+} program = {};
+
+}  // namespace
+
+void OpenAtStart(const std::string& file) { program.start_file = file; }
 
 namespace {
 
@@ -89,6 +100,9 @@ void DrawMenu() {
   platform::TextColor(Colour::Black);
   platform::Write(std::string(80, kDoubleLine));
   SettingsLine();
+  // The time-zone notice on the double line next to the clock, unless a
+  // settings notice stands there; then on the free row 20.
+  DrawZoneNotice(platform::CellAt(11, 22).ch == static_cast<uint8_t>(kDoubleLine) ? 22 : 20, ProgramConfig.TimeZone);
   if (Screens.StatusLine != nullptr) Screens.StatusLine();
   if (Screens.RereadLine != nullptr) Screens.RereadLine();
 }
@@ -99,6 +113,7 @@ namespace {
 
 void MainMenu() {
   DrawMenu();
+  platform::AcceptDroppedFiles(true);  // only while the menu waits for a key
   do {
     platform::DateTime now = platform::LocalNow();
     DrawClockLine(23, ProgramConfig.TimeZone, now);
@@ -112,6 +127,7 @@ void MainMenu() {
   } while (!KeyPressed());
 
   const platform::Key key = ReadFullKey();
+  platform::AcceptDroppedFiles(false);
   const uint8_t ch = AsciiUpper(key.ch);
   // An ordinary key keeps its upper-cased character, which shares its number
   // with a function key's scan code: so typed 'a' (65) runs F7 and 'd' (68)
@@ -169,6 +185,11 @@ bool Dispatch() {
         Screens.Toolbox(OsDescription, TitleText.Title, TitleText.Second, kSettingsFileName, kPictureName);
       break;
     case KeyCode::F10: Run(Screens.Setup); break;
+    case platform::kDroppedFileScan: {
+      std::string path;
+      if (platform::TakeDroppedFile(path) && Screens.ReadObservationsOf != nullptr) Screens.ReadObservationsOf(path);
+      break;
+    }
     case KeyCode::AltX: return false;
     default: break;  // every other key: the menu is drawn again
   }
@@ -224,6 +245,8 @@ int MeridanProgram() {
   bool quit_requested = false;
   try {
     StartUp(settings_loaded);
+    if (!program.start_file.empty() && Screens.ReadObservationsOf != nullptr)
+      Screens.ReadObservationsOf(program.start_file);
     do {
       MainMenu();
     } while (Dispatch());

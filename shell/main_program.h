@@ -9,6 +9,9 @@
 struct ProgramScreens {
   void (*About)() = nullptr;                          // F1
   void (*ReadObservations)() = nullptr;               // F2
+  // F2 with the file name already typed: a file named on the command line
+  // or dropped on the main menu.
+  void (*ReadObservationsOf)(const std::string& typed) = nullptr;
   void (*Selection)(const std::string& file) = nullptr;  // CTRL-F2
   const std::string* CurrentDataFile = nullptr;       // what CTRL-F2 rereads
   void (*Lightcurve)() = nullptr;                     // F3
@@ -29,3 +32,6 @@ extern ProgramScreens Screens;
 
 // The whole program: start-up, main loop, shutdown. Returns the exit code.
 int MeridanProgram();
+// A file for the reading dialog right after the start-up screen, as if typed
+// at "File name ? " (the command line's FILE). Called before MeridanProgram.
+void OpenAtStart(const std::string& file);

@@ -9,6 +9,22 @@
 #include "platform/text_screen.h"
 #include "shell/console.h"
 
+std::string UtOffsetText(long double hours) {
+  return std::string("UT") + (hours < 0 ? "-" : "+") + RealText(std::fabs(hours), 0, 1) + " h";
+}
+
+bool DrawZoneNotice(int row, long double zone) {
+  long double host = 0;
+  if (!platform::HostUtcOffsetHours(host) || std::fabs(host - zone) < 0.001L) return false;
+  const std::string notice = "The system clock is " + UtOffsetText(host) + "; Meridan's time zone is " +
+                             UtOffsetText(zone) + " (F10 to change)";
+  const int width = static_cast<int>(notice.size());
+  platform::GotoXY(width >= platform::kTextColumns ? 1 : (platform::kTextColumns - width) / 2 + 1, row);
+  platform::TextColor(Colour::White);
+  platform::Write(notice.substr(0, platform::kTextColumns));
+  return true;
+}
+
 void MenuEntry(int column, int row, const char* key, const char* description) {
   platform::GotoXY(column, row);
   platform::TextColor(Colour::White);

@@ -32,7 +32,7 @@ struct Box {
   uint8_t frame_attr, file_attr, dir_attr;
 };
 
-bool IsDirectoryEntry(const std::string& entry) { return !entry.empty() && entry.back() == '\\'; }
+bool IsDirectoryEntry(const std::string& entry) { return !entry.empty() && entry.back() == '/'; }
 
 bool HasControlCharacter(std::string_view text) {
   for (const char c : text)
@@ -48,12 +48,12 @@ std::string Printable(std::string_view text) {
   return shown;
 }
 
-std::string WithBackslash(std::string path) {
-  if (path.empty() || path.back() != '\\') path += '\\';
+std::string WithSlash(std::string path) {
+  if (path.empty() || path.back() != '/') path += '/';
   return path;
 }
 
-// Splits the pattern into the directory D (full, ending in "\") and the file
+// Splits the pattern into the directory D (full, ending in "/") and the file
 // pattern P. A name that is a directory, or ends in a separator, lists that
 // directory with "*.*".
 void SplitPattern(std::string_view pattern, std::string& dir, std::string& file_pattern) {
@@ -61,11 +61,11 @@ void SplitPattern(std::string_view pattern, std::string& dir, std::string& file_
       !pattern.empty() && (pattern.back() == '\\' || pattern.back() == '/');
   const std::string full = platform::FullPath(pattern);
   if (ends_in_separator || platform::IsDirectory(full)) {
-    dir = WithBackslash(full);
+    dir = WithSlash(full);
     file_pattern = "*.*";
     return;
   }
-  const size_t cut = full.find_last_of("\\:");
+  const size_t cut = full.find_last_of('/');
   dir = full.substr(0, cut + 1);
   file_pattern = full.substr(cut + 1);
   if (file_pattern.empty()) file_pattern = "*.*";
@@ -88,7 +88,7 @@ bool BuildList(const std::string& dir, const std::string& file_pattern,
   // nothing at all could not read the directory (no permission to list it).
   if (everything.empty()) return false;
   for (const platform::DirEntry& found : everything)
-    if (found.directory && found.name != ".") dirs.push_back(found.name + "\\");
+    if (found.directory && found.name != ".") dirs.push_back(found.name + "/");
   std::sort(files.begin(), files.end());
   std::sort(dirs.begin(), dirs.end());
   if (dirs.size() > kMaxEntries) dirs.resize(kMaxEntries);
@@ -130,21 +130,15 @@ void FillRect(int left, int top, int right, int bottom, uint8_t attr) {
   for (int row = top; row <= bottom; ++row) PutText(left, row, attr, blanks);
 }
 
-// The top border's title: the last directory of D after the drive and " ..",
-// "C:" for the root. A long name is cut with "~" to end at the frame's edge.
+// The top border's title: the directory D as the host writes it, without
+// its closing slash ("/" for the root); one too long for the title shows
+// ".../" and its own name, cut with "~" to end at the frame's edge.
 std::string DirectoryTitle(const std::string& dir) {
   std::string path = dir;
-  if (!path.empty() && path.back() == '\\') path.pop_back();
-  const size_t found = path.find_last_of("\\:");
-  std::string prefix;
-  const bool has_drive = path.size() >= 2 && path[1] == ':';
-  if (has_drive) {
-    prefix = path.substr(0, 2);
-    if (found != std::string::npos && path[found] == '\\') prefix += " ..";
-  } else if (found != std::string::npos && path[found] == '\\') {
-    prefix = " ..\\";
-  }
-  std::string rest = found == std::string::npos ? path : path.substr(found + 1);
+  if (path.size() > 1 && path.back() == '/') path.pop_back();
+  if (path.size() <= kTitleColumns) return Printable(path);
+  const std::string prefix = ".../";
+  std::string rest = path.substr(path.find_last_of('/') + 1);
   const size_t room = kTitleColumns - prefix.size();
   if (rest.size() > room) rest = rest.substr(0, room - 1) + "~";
   return Printable(prefix + rest);
@@ -260,7 +254,7 @@ size_t ChooseEntry(const Box& box, const std::vector<std::string>& entries,
 
 std::string PickEntryText(std::string_view entry, int tag) {
   const std::string suffix = tag > 0 ? "~" + std::to_string(tag) : "~";
-  if (!entry.empty() && (entry.back() == '\\' || entry.back() == ':')) {
+  if (!entry.empty() && entry.back() == '/') {
     if (entry.size() <= kEntryColumns && tag == 0) return Printable(entry);
     const std::string_view name = entry.substr(0, entry.size() - 1);
     const size_t keep = std::min(name.size(), kEntryColumns - 1 - suffix.size());
@@ -310,7 +304,7 @@ std::string PickFile(std::string_view pattern, uint8_t frame_attr, uint8_t file_
       RefuseName();
       another_pass = true;  // the same directory again
     } else if (IsDirectoryEntry(entries[chosen])) {
-      dir = WithBackslash(platform::FullPath(dir + entries[chosen]));
+      dir = WithSlash(platform::FullPath(dir + entries[chosen]));
       another_pass = true;
     } else {
       result = platform::FullPath(dir + entries[chosen]);

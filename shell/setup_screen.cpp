@@ -10,11 +10,13 @@
 #include "astro/calendar.h"
 #include "core/constants.h"
 #include "core/number_text.h"
+#include "platform/clock.h"
 #include "platform/host.h"
 #include "platform/text_screen.h"
 #include "shell/config.h"
 #include "shell/console.h"
 #include "shell/detect.h"
+#include "shell/menu_screen.h"
 #include "shell/program_state.h"
 #include "shell/xms.h"
 
@@ -114,7 +116,7 @@ void DrawSettings(const ConfigRecord& c) {
   Label("Printer type is a ");
   Value(PrinterName(c.PrinterType));
   Label(" on printer port ");
-  Value(c.PrinterPort == 1 ? "LPT1" : "LPT2");
+  Value(c.PrinterPort == kSystemPrinterPort ? "the system printer" : c.PrinterPort == 1 ? "LPT1" : "LPT2");
   platform::WriteLn();
 
   Label("Time Zone = ");
@@ -168,9 +170,15 @@ int64_t AskOneOf(std::string_view prompt, std::initializer_list<int64_t> allowed
 }
 
 // A real the settings file can hold; anything outside is asked again.
-long double AskReal(std::string_view prompt, long double lowest, long double highest) {
+// `beside`, when given, stands at column 50 of the question's row.
+long double AskReal(std::string_view prompt, long double lowest, long double highest, std::string_view beside = {}) {
   for (;;) {
     AtQuestionRow();
+    if (!beside.empty()) {
+      platform::GotoXY(50, kQuestionRow);
+      platform::Write(beside);
+      platform::GotoXY(1, kQuestionRow);
+    }
     const long double value = PromptReal(prompt);
     if (value >= lowest && value <= highest) return value;
     ErrorBeep();
@@ -200,8 +208,13 @@ char OneOf(uint8_t answer, char listed, char otherwise) { return answer == liste
 
 void AskEverything(ConfigRecord& c) {
   c.PrinterType = static_cast<uint8_t>(AskOneOf("Printer type: 9-pin (9), 24-pin (24), or laser (99) ? ", {9, 24, 99}));
-  c.PrinterPort = static_cast<uint8_t>(AskOneOf("Printer port: LPT1 (1) or LPT2 (2) ? ", {1, 2}));
-  c.TimeZone = AskReal("New Time Zone (UT + ? hours) ", -kTimeZoneLimitHours, kTimeZoneLimitHours);
+  c.PrinterPort = static_cast<uint8_t>(
+      AskOneOf("Printer port: LPT1 (1), LPT2 (2) or the system printer (" + IntText(kSystemPrinterPort) + ") ? ",
+               {1, 2, kSystemPrinterPort}));
+  long double host_zone = 0;
+  const std::string system_zone =
+      platform::HostUtcOffsetHours(host_zone) ? "(the system clock is " + UtOffsetText(host_zone) + ")" : "";
+  c.TimeZone = AskReal("New Time Zone (UT + ? hours) ", -kTimeZoneLimitHours, kTimeZoneLimitHours, system_zone);
   c.Latitude = AskSiteAngle("New Latitude - degrees (0-90) ? ", "N or S ? ", 'S');
   c.Longitude = AskSiteAngle("New Longitude - degrees (0-180) ? ", "E or W ? ", 'E');
   const uint8_t negative = AskChoice("Plot negative observations (Y/N) ? ");

@@ -4,6 +4,7 @@
 
 #include "core/ascii.h"
 #include "core/constants.h"
+#include "observations/read_dialog.h"
 #include "output/capture.h"
 #include "output/pcx_viewer.h"
 #include "platform/clock.h"
@@ -179,16 +180,7 @@ bool ToolboxSavePcx() {
 
 void ToolboxPrint() { PrintScreenWith(ToolboxConfig); }
 
-void FileIntroduction() {
-  platform::GotoXY(1, 2);
-  platform::TextColor(Colour::Black);
-  platform::Write("If the file is not on the current drive (");
-  platform::TextColor(Colour::White);
-  platform::Write(std::string(1, CurrentDriveLetter()) + ":");
-  platform::TextColor(Colour::Black);
-  platform::WriteLn(") then include the drive in");
-  platform::WriteLn("the file name.  Meridan will display a pick list of files/directories.");
-}
+void FileIntroduction() { WriteFileNameHelp(); }
 
 std::string AskExistingFile(std::string_view prompt, bool notice_when_empty, void (*screen)(), int entry_column) {
   for (;;) {

@@ -1,7 +1,10 @@
 # Installs the Debian packages Meridan needs to build and test, when missing.
 # Sourced by run.sh and test.sh; uses sudo when not run as root. The package
 # tools' progress is kept in a log that is shown only when they fail.
-meridan_packages="cmake g++ make pkg-config libsdl2-dev libx11-dev libgtest-dev xfonts-terminus-dos xfonts-base zlib1g-dev"
+# libcups2-dev builds the system printer; cups-daemon, cups-client and
+# poppler-utils are for the printing test's own CUPS server and its check
+# of the printed page.
+meridan_packages="cmake g++ make pkg-config libsdl2-dev libx11-dev libgtest-dev xfonts-terminus-dos xfonts-base zlib1g-dev libcups2-dev cups-daemon cups-client poppler-utils"
 
 meridan_install_missing() {
   local missing=""

@@ -35,13 +35,6 @@ std::string Side(const std::string& fourteen) { return "│" + fourteen + "│";
 
 const std::string kBorder = "█──────────────█";
 
-std::string DosDir(const std::string& dir) {
-  std::string dos = "C:" + dir;
-  for (char& c : dos)
-    if (c == '/') c = '\\';
-  return dos;
-}
-
 std::string Repeat(const std::string& line, int times) {
   std::string keys;
   for (int k = 0; k < times; ++k) keys += line;
@@ -66,17 +59,17 @@ runner::Files Tree() {
 TEST(PickListRun, ListsSortedFilesAndDirectoriesInTheFrame) {
   const runner::TempDir dir;
   const runner::Result run = runner::RunScriptIn(
-      dir.path, "F2\nLINE obs\\*.dbf\nSCREEN list\nESC\nENTER\nALT-X\n", Tree());
+      dir.path, "F2\nLINE obs/*.dbf\nSCREEN list\nESC\nENTER\nALT-X\n", Tree());
   ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
   const auto text = runner::ScreenText(run, "list");
   const auto attr = runner::ScreenAttr(run, "list");
   const std::vector<std::string> rows = {
-      "█──C: ..Obs────█",             // row 9, the directory title
-      Side(" ..\\          "),        // the bar on the first entry
+      "█──.../Obs─────█",             // row 9, the directory title
+      Side(" ../          "),        // the bar on the first entry
       Side(" B2      .DBF "),         //
-      Side(" Data\\        "),        //
-      Side(" Long\\        "),        //
-      Side(" Many\\        "),        //
+      Side(" Data/        "),        //
+      Side(" Long/        "),        //
+      Side(" Many/        "),        //
       Side(" a1      .dbf "),         // lower case sorts after upper case
       kBorder,                        // all fit: the closed frame
   };
@@ -104,7 +97,7 @@ TEST(PickListRun, ScrollsPastElevenRowsAndStaysAtBothEnds) {
   const runner::TempDir dir;
   const runner::Result run = runner::RunScriptIn(
       dir.path,
-      "F2\nLINE obs\\many\\*.txt\nSCREEN first\n" + Repeat("DOWN\n", 11) + "SCREEN scrolled\n" +
+      "F2\nLINE obs/many/*.txt\nSCREEN first\n" + Repeat("DOWN\n", 11) + "SCREEN scrolled\n" +
           Repeat("DOWN\n", 30) + "SCREEN bottom\n" + Repeat("UP\n", 11) + "SCREEN back\n" +
           "ENTER\nSCREEN picked\nENTER\nALT-X\n",
       files);
@@ -124,10 +117,10 @@ TEST(PickListRun, ScrollsPastElevenRowsAndStaysAtBothEnds) {
     SCOPED_TRACE(e.screen);
     const auto text = runner::ScreenText(run, e.screen);
     const auto attr = runner::ScreenAttr(run, e.screen);
-    EXPECT_EQ(text[kTop - 1], BoxRow("█──C: ..Many───█"));
+    EXPECT_EQ(text[kTop - 1], BoxRow("█──.../Many────█"));
     for (int row = 1; row <= 11; ++row) {
       const int file = e.first_shown + row - 1;
-      EXPECT_EQ(text[kTop - 1 + row], file < 0 ? BoxRow(Side(" ..\\          ")) : BoxRow(entry(file)))
+      EXPECT_EQ(text[kTop - 1 + row], file < 0 ? BoxRow(Side(" ../          ")) : BoxRow(entry(file)))
           << row;
       EXPECT_EQ(AttrAt(attr, kLeft + 1, kTop + row), row == e.bar_row ? kBarAttr : file < 0 ? kDirAttr : kFileAttr)
           << row;
@@ -136,7 +129,7 @@ TEST(PickListRun, ScrollsPastElevenRowsAndStaysAtBothEnds) {
     EXPECT_EQ(AttrAt(attr, kLeft, kTop + 12), kFrameAttr);
   }
   const auto picked = runner::ScreenText(run, "picked");
-  const std::string selected = "Selected data file is " + DosDir(dir.path) + "\\Obs\\Many\\f18.txt";
+  const std::string selected = "Selected data file is " + dir.path + "/Obs/Many/f18.txt";
   EXPECT_EQ(picked[7].substr(0, selected.size() + 1), selected + " ");
 }
 
@@ -144,19 +137,19 @@ TEST(PickListRun, DescendsGoesUpAndEscReturnsTheDirectory) {
   const runner::TempDir dir;
   const runner::Result run = runner::RunScriptIn(
       dir.path,
-      "F2\nLINE obs\\*.dbf\nDOWN\nDOWN\nENTER\nSCREEN inside\nENTER\nSCREEN up\nESC\nSCREEN again\n"
+      "F2\nLINE obs/*.dbf\nDOWN\nDOWN\nENTER\nSCREEN inside\nENTER\nSCREEN up\nESC\nSCREEN again\n"
       "ENTER\nF8\nSCREEN menu\nALT-X\n",
       Tree());
   ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
   const auto inside = runner::ScreenText(run, "inside");
-  EXPECT_EQ(inside[kTop - 1], BoxRow("█──C: ..Data───█"));
-  EXPECT_EQ(inside[kTop], BoxRow(Side(" ..\\          ")));
+  EXPECT_EQ(inside[kTop - 1], BoxRow("█──.../Data────█"));
+  EXPECT_EQ(inside[kTop], BoxRow(Side(" ../          ")));
   EXPECT_EQ(inside[kTop + 1], BoxRow(Side(" x       .dbf ")));  // the same pattern
   EXPECT_EQ(inside[kTop + 2], BoxRow(kBorder));
 
   const auto up = runner::ScreenText(run, "up");
-  EXPECT_EQ(up[kTop - 1], BoxRow("█──C: ..Obs────█"));
-  EXPECT_EQ(up[kTop + 2], BoxRow(Side(" Data\\        ")));
+  EXPECT_EQ(up[kTop - 1], BoxRow("█──.../Obs─────█"));
+  EXPECT_EQ(up[kTop + 2], BoxRow(Side(" Data/        ")));
 
   // ESC gives the directory, which is no file: the name is asked again and
   // the box's area is cleared in the dialog's colours.
@@ -176,25 +169,25 @@ TEST(PickListRun, ShortensLongNamesAndReturnsTheFullName) {
   const runner::TempDir dir;
   const runner::Result run = runner::RunScriptIn(
       dir.path,
-      "F2\nLINE obs\\long\\*.*\nSCREEN long\nDOWN\nDOWN\nENTER\nSCREEN deep\nENTER\n" +
+      "F2\nLINE obs/long/*.*\nSCREEN long\nDOWN\nDOWN\nENTER\nSCREEN deep\nENTER\n" +
           Repeat("DOWN\n", 4) + "ENTER\nSCREEN picked\nENTER\nALT-X\n",
       Tree());
   ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
   const auto text = runner::ScreenText(run, "long");
   const std::vector<std::string> rows = {
-      "█──C: ..Long───█",
-      Side(" ..\\          "),
+      "█──.../Long────█",
+      Side(" ../          "),
       Side(" Short   .Txt "),
-      Side(" a_very_long~\\"),
+      Side(" a_very_long~/"),
       Side(" observ~1.txt "),
       Side(" observ~2.txt "),
       kBorder,
   };
   for (size_t k = 0; k < rows.size(); ++k) EXPECT_EQ(text[kTop - 1 + k], BoxRow(rows[k])) << k;
   // A long directory title is cut to end at the frame's last column.
-  EXPECT_EQ(runner::ScreenText(run, "deep")[kTop - 1], BoxRow("█──C: ..a_very_~"));
+  EXPECT_EQ(runner::ScreenText(run, "deep")[kTop - 1], BoxRow("█──.../a_very_l~"));
   const std::string selected =
-      "Selected data file is " + DosDir(dir.path) + "\\Obs\\Long\\observations_1999.txt";
+      "Selected data file is " + dir.path + "/Obs/Long/observations_1999.txt";
   EXPECT_EQ(runner::ScreenText(run, "picked")[7].substr(0, selected.size() + 1), selected + " ");
 }
 
@@ -209,7 +202,7 @@ TEST(PickListRun, TwelveEntriesAllShowInTheClosedFrameAndAreClearedAfter) {
   }
   const runner::TempDir dir;
   const runner::Result run = runner::RunScriptIn(
-      dir.path, "F2\nLINE obs\\twelve\\*.txt\nSCREEN list\nESC\nSCREEN again\nENTER\nALT-X\n", files);
+      dir.path, "F2\nLINE obs/twelve/*.txt\nSCREEN list\nESC\nSCREEN again\nENTER\nALT-X\n", files);
   ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
   const auto text = runner::ScreenText(run, "list");
   EXPECT_EQ(text[kTop + 11], BoxRow(Side(" f10     .txt ")));
@@ -228,12 +221,12 @@ TEST(PickListRun, KeepsAllDirectoriesAndTheFirstFilesOfAHugeDirectory) {
   }
   const runner::TempDir dir;
   const runner::Result run = runner::RunScriptIn(
-      dir.path, "F2\nLINE obs\\big\\*.txt\n" + Repeat("DOWN\n", 300) + "SCREEN end\nESC\nENTER\nALT-X\n",
+      dir.path, "F2\nLINE obs/big/*.txt\n" + Repeat("DOWN\n", 300) + "SCREEN end\nESC\nENTER\nALT-X\n",
       files);
   ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
   // 255 entries: "..\", f000 to f252 and "sub\", which sorts last.
   const auto text = runner::ScreenText(run, "end");
-  EXPECT_EQ(text[kTop + 10], BoxRow(Side(" sub\\         ")));
+  EXPECT_EQ(text[kTop + 10], BoxRow(Side(" sub/         ")));
   EXPECT_EQ(text[kTop + 9], BoxRow(Side(" f252    .txt ")));
   EXPECT_EQ(text[kTop], BoxRow(Side(" f243    .txt ")));
   EXPECT_EQ(AttrAt(runner::ScreenAttr(run, "end"), kLeft + 1, kTop + 11), kBarAttr);
@@ -245,9 +238,9 @@ TEST(PickListRun, ADirectoryNameListsWhatItHolds) {
     const char* top_row;
     const char* first_entry;
   } cases[] = {
-      {"obs", "█──C: ..Obs────█", "│ ..\\          │"},
-      {"obs/data/", "█──C: ..Data───█", "│ ..\\          │"},
-      {"c:\\", "█──C:──────────█", nullptr},  // the root has no "..\\"
+      {"obs", "█──.../Obs─────█", "│ ../          │"},
+      {"obs/data/", "█──.../Data────█", "│ ../          │"},
+      {"c:\\", "█──/───────────█", nullptr},  // the root has no "../"; the drive form still names it
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -274,7 +267,7 @@ TEST(PickListRun, ADirectoryNameListsWhatItHolds) {
 TEST(PickListRun, MissingDirectoryGivesNoFileAndLeavesTheDialog) {
   const runner::TempDir dir;
   const runner::Result run =
-      runner::RunScriptIn(dir.path, "F2\nLINE nosuch\\*.dbf\nF8\nSCREEN menu\nALT-X\n", Tree());
+      runner::RunScriptIn(dir.path, "F2\nLINE nosuch/*.dbf\nF8\nSCREEN menu\nALT-X\n", Tree());
   ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
   const auto menu = runner::ScreenText(run, "menu");
   EXPECT_NE(menu[1].find("**  Main Menu  **"), std::string::npos);
@@ -315,7 +308,7 @@ bool RunWithLockedDirectory(const std::string& dir, const std::string& script,
 TEST(PickListRun, DirectoryThatCannotBeListedGivesNoFileAndLeavesTheDialog) {
   const runner::TempDir dir;
   runner::Result run;
-  if (!RunWithLockedDirectory(dir.path, "F2\nLINE locked\\*.*\nSCREEN after\nF8\nALT-X\n",
+  if (!RunWithLockedDirectory(dir.path, "F2\nLINE locked/*.*\nSCREEN after\nF8\nALT-X\n",
                               {kSettings, {"locked/a.txt", "x"}}, "locked", run))
     GTEST_SKIP() << "no way to run without root's permissions";
   ASSERT_EQ(run.exit_code, 0) << run.stderr_text;

@@ -29,15 +29,10 @@ std::string Settings(char heliocentric, const std::string& last_file = "") {
   return ConfigFileText(config);
 }
 
-// The DOS name the pick list gives for a file in the run's directory.
-std::string DosName(const std::string& dir, const std::string& name) {
-  std::string dos = "C:" + dir + "/" + name;
-  for (char& c : dos)
-    if (c == '/') c = '\\';
-  return dos;
-}
+// The full name the pick list gives for a file in the run's directory.
+std::string HostName(const std::string& dir, const std::string& name) { return dir + "/" + name; }
 
-// F2, the typed name, Down to the file below "..\" and Enter, the star and
+// F2, the typed name, Down to the file below "../" and Enter, the star and
 // a JD interval.
 std::string ReadScript(const std::string& typed, const std::string& star, const std::string& from,
                        const std::string& to) {
@@ -98,7 +93,7 @@ TEST(ReadingRun, EachFormatReportsAndFillsTheMenuLines) {
 
     const auto text = runner::ScreenText(run, "report");
     const auto attr = runner::ScreenAttr(run, "report");
-    ExpectCells(text, attr, 1, 8, "Selected data file is " + DosName(dir, c.file), kBlackOnGrey);
+    ExpectCells(text, attr, 1, 8, "Selected data file is " + HostName(dir, c.file), kBlackOnGrey);
     ExpectCells(text, attr, 3, 14, c.count_row, kYellowOnGrey);
     ExpectCells(text, attr, 3, 16, "Observations :   ", kBlackOnGrey);
     ExpectCells(text, attr, 20, 16, c.earliest_row, kBlackOnGrey);
@@ -117,14 +112,14 @@ TEST(ReadingRun, EachFormatReportsAndFillsTheMenuLines) {
     ExpectCells(menu, menu_attr, range_column + 11, 24, c.status_range, kYellowOnGrey);
     ExpectCells(menu, menu_attr, range_column + 11 + 25, 24, " observations", kBlueOnGrey);
     ExpectCells(menu, menu_attr, 3, 16, "CTRL-F2 ", kWhiteOnGrey);
-    ExpectCells(menu, menu_attr, 11, 16, "- Read observations from " + DosName(dir, c.file),
+    ExpectCells(menu, menu_attr, 11, 16, "- Read observations from " + HostName(dir, c.file),
                 kBlackOnGrey);
 
     EXPECT_FALSE(runner::Exists(dir + "/MERIDAN.$00"));
     // The chosen file is kept as the last data file and saved at exit.
     const auto settings = runner::ReadLines(dir + "/MERIDAN.CFG");
     ASSERT_EQ(settings.size(), 7u);
-    EXPECT_EQ(settings[6], DosName(dir, c.file) + "\r");
+    EXPECT_EQ(settings[6], HostName(dir, c.file) + "\r");
   }
 }
 

@@ -42,12 +42,7 @@ runner::Result RunLimited(const runner::TempDir& dir, const std::string& script,
   return result;
 }
 
-std::string DosName(const std::string& dir, const std::string& name) {
-  std::string dos = "C:" + dir + "/" + name;
-  for (char& c : dos)
-    if (c == '/') c = '\\';
-  return dos;
-}
+std::string HostName(const std::string& dir, const std::string& name) { return dir + "/" + name; }
 
 size_t ErrorTones(const runner::Result& run) {
   size_t count = 0;
@@ -130,7 +125,7 @@ TEST(QuitInADialog, KeepsTheFileJustReadAsTheLastOne) {
             "Set time and/or magnitude limits for lightcurve (Y/N) ? ");
   const auto settings = runner::ReadLines(dir.path + "/MERIDAN.CFG");
   ASSERT_EQ(settings.size(), 7u);
-  EXPECT_EQ(settings[6], DosName(dir.path, "SSCYG8.TXT") + "\r");
+  EXPECT_EQ(settings[6], HostName(dir.path, "SSCYG8.TXT") + "\r");
   EXPECT_FALSE(runner::Exists(dir.path + "/MERIDAN.$00"));
   EXPECT_EQ(runner::ScreenText(run, "final")[0].substr(0, 51), "Latest MERIDAN.CFG saved, temporary files erased...");
 }

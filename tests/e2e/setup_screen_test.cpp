@@ -172,19 +172,20 @@ TEST(SetupScreenRun, ChangeSessionReasksOutOfRangeAnswersAndSavesEverySetting) {
 
 TEST(SetupScreenRun, EnterOrAnotherLetterGivesEachCharacterItsOtherValue) {
   const auto run = runner::RunScript(
-      "F10\nLINE Y\nLINE 99\nLINE 1\nLINE 0\nLINE 51 30\nLINE N\nLINE 138 30\nLINE E\n"
+      "F10\nLINE Y\nLINE 99\nSCREEN port\nLINE 4\nLINE 0\nLINE 51 30\nLINE N\nLINE 138 30\nLINE E\n"
       "ENTER\nLINE x\nLINE c\nLINE 0\nENTER\nLINE Y\nLINE 0\nLINE 2\nF10\nSCREEN again\nLINE N\nALT-X\n",
       {{"MERIDAN.CFG", runner::kDefaultSettingsFile}});
   ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
   const std::string cfg = runner::ReadFile(run.dir + "/MERIDAN.CFG");
   const std::vector<std::string> lines = runner::ReadLines(run.dir + "/MERIDAN.CFG");
   ASSERT_EQ(lines.size(), 7u) << cfg;
-  EXPECT_EQ(lines[0], "1  99\r");
+  EXPECT_EQ(Row(run, "port", 18), "Printer port: LPT1 (1), LPT2 (2) or the system printer (4) ?");
+  EXPECT_EQ(lines[0], "4  99\r");
   EXPECT_EQ(lines[2], "YNCYY\r");  // Enter, x, c, Enter, Y
   EXPECT_EQ(lines[3], " 2.00000000000000E+0000  25\r");  // a scale of 0 is asked again
   EXPECT_EQ(Row(run, "again", 4), "Time Zone = UT +0.0h");
   EXPECT_EQ(Row(run, "again", 5), platform::Cp437ToUtf8("Latitude = 51" + kDegree + "30'N    Longitude = 138" + kDegree + "30'E"));
-  EXPECT_EQ(Row(run, "again", 3), "Printer type is a laser/inkjet on printer port LPT1");
+  EXPECT_EQ(Row(run, "again", 3), "Printer type is a laser/inkjet on printer port the system printer");
 }
 
 TEST(SetupScreenRun, KeepsTheLastDataFileReadSinceTheLastSave) {

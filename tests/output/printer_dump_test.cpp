@@ -13,6 +13,7 @@
 #include "platform/keyboard.h"
 #include "platform/printer.h"
 #include "tests/output/output_test_support.h"
+#include "tests/plots/plot_test_support.h"
 
 namespace {
 
@@ -116,6 +117,79 @@ TEST_F(PrinterDump, APortThatIsNotReadyBeepsTwiceAndGetsNothing) {
   EXPECT_EQ(tones.size(), 6u) << "two beeps each";
   for (const std::string& tone : tones) EXPECT_NE(tone.find(" 800 "), std::string::npos) << tone;
   EXPECT_FALSE(runner::Exists(Path("LPT3.PRN")));
+}
+
+runner::PaletteImage Picture() {
+  runner::PaletteImage image;
+  image.width = 640;
+  image.height = 480;
+  image.pixels = output_test::Screen();
+  return image;
+}
+
+int Beeps(const std::string& tones_log) {
+  int beeps = 0;
+  for (const std::string& tone : runner::ReadLines(tones_log)) beeps += tone.find(" 800 ") != std::string::npos;
+  return beeps;
+}
+
+// What stands at LPT1.PRN decides: a device that takes every byte prints,
+// one that takes none and a named pipe nobody reads are refused at once with
+// two beeps and the reason on the page.
+TEST_F(PrinterDump, ASpoolThatCannotTakeTheJobIsReportedOnThePage) {
+  const struct Case {
+    std::string what, note;  // note "" when the job is printed
+  } cases[] = {
+      {"link to /dev/null", ""},
+      {"link to /dev/full", "Cannot print: LPT1.PRN: No space left on device"},
+      {"named pipe", "Cannot print: LPT1.PRN is a named pipe, not a file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::remove(Path("LPT1.PRN").c_str());
+    const int beeps_before = Beeps(Path("tones.log"));
+    output_test::SetScreen(output_test::MixedPicture(14));
+    if (c.what == "named pipe")
+      ASSERT_EQ(mkfifo(Path("LPT1.PRN").c_str(), 0644), 0);
+    else
+      ASSERT_EQ(symlink(c.what.substr(8).c_str(), Path("LPT1.PRN").c_str()), 0);
+    DotMatrixDump(1);
+    EXPECT_EQ(Beeps(Path("tones.log")) - beeps_before, c.note.empty() ? 0 : 2);
+    std::string why;
+    if (!c.note.empty()) {
+      EXPECT_TRUE(plots_test::HasText(Picture(), 324, 35, c.note, 12, plots_test::Anchor::Centre, &why)) << why;
+    }
+  }
+  std::remove(Path("LPT1.PRN").c_str());
+}
+
+// A spool on a disk that fills up during the job: the error is reported and
+// the file is cut back to the jobs before, with no part of this one.
+TEST_F(PrinterDump, AJobThatDoesNotFitLeavesTheSpoolAsItWas) {
+  const std::string disk = Path("disk");
+  ASSERT_EQ(mkdir(disk.c_str(), 0755), 0);
+  ASSERT_EQ(std::system(("mount -t tmpfs -o size=64k tmpfs '" + disk + "' 2>/dev/null").c_str()), 0)
+      << "this test needs a small tmpfs (run as root)";
+  struct Unmount {
+    std::string disk, home;
+    ~Unmount() {
+      if (chdir(home.c_str()) != 0) return;
+      std::system(("umount '" + disk + "'").c_str());
+    }
+  } unmount{disk, dir_.path};
+  const std::string earlier = "the job printed before\x0C";
+  runner::WriteFile(disk + "/LPT2.PRN", earlier);
+  ASSERT_EQ(chdir(disk.c_str()), 0);
+  output_test::SetScreen(output_test::MixedPicture(15));
+  LaserDump(2);  // 79,000 bytes and more
+  const std::string spool = runner::ReadFile(disk + "/LPT2.PRN");
+  EXPECT_EQ(spool.size(), earlier.size()) << "bytes of the spool after the failed job";
+  EXPECT_TRUE(spool == earlier);
+  EXPECT_EQ(Beeps(Path("tones.log")), 2);
+  std::string why;
+  EXPECT_TRUE(plots_test::HasText(Picture(), 324, 35, "Cannot print: LPT2.PRN: No space left on device", 12,
+                                  plots_test::Anchor::Centre, &why))
+      << why;
 }
 
 }  // namespace

@@ -47,11 +47,13 @@ TEST_F(Files, TypedNamesResolveIgnoringCaseAndSeparators) {
   EXPECT_EQ(platform::HostPath("C:" + dir_ + "/DATA"), dir_ + "/Data");
 }
 
-TEST_F(Files, FullPathIsTheDosFormOfTheHostPath) {
-  std::string expected = "C:" + dir_ + "\\Data\\ss_cyg.txt";
-  std::replace(expected.begin(), expected.end(), '/', '\\');
+TEST_F(Files, FullPathIsTheHostPathInItsOwnSpelling) {
+  const std::string expected = dir_ + "/Data/ss_cyg.txt";
   EXPECT_EQ(platform::FullPath("data\\sub\\..\\SS_CYG.TXT"), expected);
-  EXPECT_EQ(platform::FullPath("C:\\"), "C:\\");
+  EXPECT_EQ(platform::FullPath("DATA/SUB/../SS_CYG.TXT"), expected);
+  EXPECT_EQ(platform::FullPath("C:" + dir_ + "\\DATA\\SS_CYG.TXT"), expected) << "the drive form of earlier versions";
+  EXPECT_EQ(platform::FullPath("C:\\"), "/");
+  EXPECT_EQ(platform::CurrentDirectory(), dir_);
   EXPECT_EQ(platform::CurrentDriveLetter(), 'C');
 }
 

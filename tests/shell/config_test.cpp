@@ -45,7 +45,7 @@ TEST(ConfigFile, RoundTripKeepsEveryField) {
     SetDefaultConfig();
     if (!defaults) {
       ProgramConfig = {2, 99, -5.0L, 0.7853981633974483L, 1.2345678901234e-3L, 'N', 'Y', 'M', 'N', 'N',
-                       1.5L, 200, 64000, "STAR12.PCX", "C:\\DATA\\ss_cyg.txt"};
+                       1.5L, 200, 64000, "STAR12.PCX", "/DATA/ss_cyg.txt"};
     }
     const ConfigRecord saved = ProgramConfig;
     ASSERT_TRUE(SaveConfig());
@@ -161,20 +161,43 @@ TEST(ConfigFile, PathsOfAnyLengthTheSystemAllowsComeBackWhole) {
   Session session;
   for (const size_t length : {size_t{300}, size_t{4000}}) {
     SetDefaultConfig();
-    ProgramConfig.LastDataFile = "C:\\" + std::string(length, 'L');
+    ProgramConfig.LastDataFile = "/" + std::string(length, 'L');
     ProgramConfig.NextPcxName = std::string(length, 'P') + ".PCX";
     const ConfigRecord saved = ProgramConfig;
     ASSERT_TRUE(SaveConfig());
     LoadConfig();
-    EXPECT_EQ(ProgramConfig.LastDataFile, saved.LastDataFile) << length;
+    EXPECT_TRUE(ProgramConfig.LastDataFile == saved.LastDataFile) << length;
     EXPECT_EQ(ProgramConfig.NextPcxName, saved.NextPcxName) << length;
+  }
+}
+
+// A last data file stored in the drive form of earlier versions is read as
+// the host path it names, in the host's spelling, and saved in that form.
+TEST(ConfigFile, ALastDataFileInTheDriveFormIsReadAsTheHostPath) {
+  Session session;
+  ASSERT_EQ(mkdir(session.Path("Obs").c_str(), 0755), 0);
+  runner::WriteFile(session.Path("Obs/ss_cyg.txt"), "");
+  const struct Case {
+    std::string stored, loaded;
+  } cases[] = {
+      {"C:" + session.Path("OBS\\SS_CYG.TXT"), session.Path("Obs/ss_cyg.txt")},
+      {"c:\\DATA\\NEW.TXT", "/DATA/NEW.TXT"},
+      {session.Path("Obs/ss_cyg.txt"), session.Path("Obs/ss_cyg.txt")},
+  };
+  for (const Case& c : cases) {
+    runner::WriteFile(session.Path("MERIDAN.CFG"), runner::kDefaultSettingsFile.substr(0, runner::kDefaultSettingsFile.size() - 2) +
+                                                       c.stored + "\r\n");
+    LoadConfig();
+    EXPECT_EQ(ProgramConfig.LastDataFile, c.loaded) << c.stored;
+    ASSERT_TRUE(SaveConfig());
+    EXPECT_EQ(runner::ReadLines(session.Path("MERIDAN.CFG")).at(6), c.loaded + "\r") << c.stored;
   }
 }
 
 TEST(ConfigFile, ATextWithAControlCharacterIsWrittenEmptyAndKeepsTheFileSevenLines) {
   Session session;
   SetDefaultConfig();
-  ProgramConfig.LastDataFile = "C:\\DATA\\A\nB.TXT";  // Unix allows a line feed in a name
+  ProgramConfig.LastDataFile = "/DATA/A\nB.TXT";  // Unix allows a line feed in a name
   ProgramConfig.NextPcxName = "X\r.PCX";
   ASSERT_TRUE(SaveConfig());
   const auto lines = runner::ReadLines(session.Path("MERIDAN.CFG"));

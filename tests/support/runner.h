@@ -199,4 +199,22 @@ inline bool ReadPalettePng(const std::string& path, PaletteImage& image) {
   return true;
 }
 
+// RunScript with more of the runner's arguments: `options` before the
+// script ("--zone 1"), `after` behind it (the FILE argument), each passed to
+// the shell as written.
+inline Result RunScriptWith(const std::string& options, const std::string& script, const std::string& after,
+                            const Files& files = {}) {
+  Result result;
+  result.owned_dir = std::make_shared<const TempDir>();
+  result.dir = result.owned_dir->path;
+  for (const auto& [name, contents] : files) WriteFile(result.dir + "/" + name, contents);
+  WriteFile(result.dir + "/script.txt", script);
+  const std::string command = "cd '" + result.dir + "' && '" MERIDAN_HEADLESS_BIN "' --clock 2000-01-01T12:00:00 " +
+                              options + " script.txt " + after + " 2> stderr.txt > stdout.txt";
+  const int status = std::system(command.c_str());
+  result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.stderr_text = ReadFile(result.dir + "/stderr.txt");
+  return result;
+}
+
 }  // namespace runner

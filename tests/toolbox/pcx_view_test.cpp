@@ -38,11 +38,11 @@ TEST(PcxViewing, ShowsThePictureAndRenamesIt) {
                               {{"IMG.PCX", picture}});
   ExpectDiagram(run, "shown");
   EXPECT_EQ(Row(run, "asked", 7).substr(0, 33), "              You have just seen ");
-  EXPECT_EQ(Row(run, "asked", 7).substr(Row(run, "asked", 7).size() - 8), "\\IMG.PCX");
+  EXPECT_EQ(Row(run, "asked", 7).substr(Row(run, "asked", 7).size() - 8), "/IMG.PCX");
   EXPECT_EQ(Row(run, "asked", 8), "              Rename this image (Y/N) ?");
   const std::string renamed = Row(run, "renamed", 11);
   EXPECT_EQ(renamed.substr(0, 33), "                Image renamed to ");
-  EXPECT_EQ(renamed.substr(renamed.size() - 8), "\\NEW.PCX");
+  EXPECT_EQ(renamed.substr(renamed.size() - 8), "/NEW.PCX");
   EXPECT_EQ(Row(run, "renamed", 12), "                returning to menu...");
   EXPECT_TRUE(runner::Exists(run.dir + "/NEW.PCX"));
   EXPECT_FALSE(runner::Exists(run.dir + "/IMG.PCX"));
