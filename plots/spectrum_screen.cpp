@@ -34,6 +34,7 @@ static struct {
   SpectrumPages pages;
   bool panel = false;
   std::string note;  // what F8 wrote, shown until the next key
+  int note_colour = Colour::LightRed;  // light green when the files were written
 } state = {};
 
 const char* Tag() { return state.kind == SpectrumKind::Pdm ? "pdm" : "dft"; }
@@ -225,6 +226,7 @@ void SaveSpectrumCsv() {
   int error = WriteWholeFile(name, spectrum);
   const std::string failed = error != 0 ? name : best_name;
   if (error == 0) error = WriteWholeFile(best_name, best);
+  state.note_colour = error != 0 ? Colour::LightRed : Colour::LightGreen;
   if (error != 0) {
     state.note = "Cannot write " + failed + ": " + platform::ErrorText(error);
   } else {
@@ -245,7 +247,7 @@ void DrawSpectrum() {
   DrawValueGrid();
   platform::SetLineStyle(platform::LineStyle::Solid, 0, platform::kNormalWidth);
   if (state.panel) DrawPanel();
-  if (!state.note.empty()) ShowNote(state.note);
+  if (!state.note.empty()) ShowNote(state.note, state.note_colour);
   BusyIndicator(false);
   KeyLegend(true, Tag());
 }

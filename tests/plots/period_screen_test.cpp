@@ -353,7 +353,7 @@ TEST(PeriodSetup, SubDaySearchPagesAndCsv) {
   EXPECT_EQ(best[1][1], RealText(deepest_period, 1, 10));
   EXPECT_EQ(best[1][3], RealText(deepest, 1, 4));
   EXPECT_TRUE(HasText(plots_test::Shot(dir.path, "csv"), 324, 35,
-                      "Wrote RR_LYR-pdm.csv (3000 periods) and RR_LYR-pdm-best.csv", 12, Anchor::Centre, &why))
+                      "Wrote RR_LYR-pdm.csv (3000 periods) and RR_LYR-pdm-best.csv", 10, Anchor::Centre, &why))
       << why;
 }
 
