@@ -44,16 +44,6 @@ const char* MethodName(TimingMethod method) {
   return method == TimingMethod::KweeVanWoerden ? "KvW" : "parabola";
 }
 
-// The value with the fewest decimals, from `least` up to `most`, that write
-// it exactly, so that a period of 0.1366065 d or a window of 0.005 P reads
-// as typed and every O-C of the table can be worked again from the header.
-std::string ExactText(long double value, int least, int most) {
-  int decimals = least;
-  for (long double scaled = value * std::pow(10.0L, least); decimals < most; ++decimals, scaled *= 10)
-    if (std::fabs(scaled - std::round(scaled)) <= 1e-6L) break;
-  return RealText(value, 0, decimals);
-}
-
 // --- The dialog -----------------------------------------------------------
 
 std::string Trimmed(const std::string& text) {
@@ -114,7 +104,7 @@ void AskRequest() {
   r.maxima = AskChoice("Maxima or minima (M/N) [M] ? ", 'M', 'N') == 'M';
   const char* kind = r.maxima ? "maximum" : "minimum";
   r.period = AskReal("Period (days)", AssumedPeriod > 0 && PositivePeriod(AssumedPeriod), AssumedPeriod,
-                     ExactText(AssumedPeriod, 5, 8), PositivePeriod);
+                     ExactRealText(AssumedPeriod, 5, 8), PositivePeriod);
   r.epoch = AskReal(std::string("JD of one ") + kind + " (epoch)", PhaseEpoch != 0, PhaseEpoch,
                     RealText(PhaseEpoch, 0, 5), JulianDay);
   r.half_width = AskReal("Half-width of the window (fraction of the period)", true, 0.1L, "0.1", WindowFraction);
@@ -161,8 +151,8 @@ void DrawTable() {
   const CycleTimingRequest& r = state.request;
   WriteAt(1, 2, Colour::Yellow,
           std::string("   ") + (r.maxima ? "Maxima" : "Minima") + " of " + StarQuery.StarName + ": period " +
-              ExactText(r.period, 5, 8) + " d, epoch " + RealText(r.epoch, 0, 5) + ", window \xF1" +
-              ExactText(r.half_width, 2, 4) + " P");
+              ExactRealText(r.period, 5, 8) + " d, epoch " + RealText(r.epoch, 0, 5) + ", window \xF1" +
+              ExactRealText(r.half_width, 2, 4) + " P");
   WriteAt(1, 4, Colour::White, "  Cycle      Time (JD/HJD)     Error       n  Method       O-C (d)");
   const size_t first = static_cast<size_t>(state.page - 1) * kTimingRowsPerPage;
   for (int i = 0; i < kTimingRowsPerPage; ++i) {
