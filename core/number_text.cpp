@@ -142,6 +142,13 @@ std::string IntText(int64_t value, int width) {
   return text;
 }
 
+std::string ExactRealText(long double value, int least, int most) {
+  int decimals = least;
+  for (long double scaled = value * std::pow(10.0L, least); decimals < most; ++decimals, scaled *= 10)
+    if (std::fabs(scaled - std::round(scaled)) <= 1e-6L) break;
+  return RealText(value, 0, decimals);
+}
+
 std::string RealText(long double value, int width, int decimals) {
   if (!std::isfinite(value)) return PadLeft(NonFiniteText(value), width);
   if (decimals < 0) decimals = 0;

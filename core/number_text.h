@@ -13,6 +13,11 @@ std::string IntText(int64_t value, int width = 0);
 // A value exactly halfway between two results rounds away from zero.
 std::string RealText(long double value, int width, int decimals);
 
+// Fixed point with the fewest decimals from `least` up to `most` that write
+// the value exactly (0.1366065 with 7, 5.366 with `least`); `most` when none
+// does. A typed or fitted period then reads as it is.
+std::string ExactRealText(long double value, int least, int most);
+
 // The 23-character exponent form of the program's own files: a blank or
 // "-", one digit, ".", 14 digits, "E", the exponent's sign and 4 digits, for
 // example " 9.50000000000000E+0000". The mantissa is the nearest 15-digit

@@ -123,7 +123,11 @@ void DrawFrameAndTexts() {
   platform::SetColor(Colour::LightGrey);
   platform::OutTextXY(359, 20, "O-C diagram - page " + IntText(state.page) + " of " + IntText(state.page_count));
   platform::OutTextXY(79, 425, "Epoch = JD " + RealText(state.range.Epoch, 12, 5));
-  platform::OutTextXY(359, 425, "Assumed period = " + RealText(AssumedPeriod, 7, 4) + " days");
+  // Four decimals, and for a period below a day as many more as it has (up
+  // to 8), so that a corrected sub-day period taken with F3 shows.
+  std::string period = AssumedPeriod < 1 ? ExactRealText(AssumedPeriod, 4, 8) : RealText(AssumedPeriod, 7, 4);
+  if (period.size() < 7) period.insert(0, 7 - period.size(), ' ');
+  platform::OutTextXY(359, 425, "Assumed period = " + period + " days");
   platform::SetTextJustify(platform::HorizJustify::Centre, platform::VertJustify::Centre);
   platform::OutTextXY(275, 397, "Periods after epoch");
   platform::SetTextDirection(platform::TextDirection::Vertical);

@@ -15,7 +15,10 @@ void EntryScale(long double brightest, long double mag_range, bool automatic, lo
     span = mag_range > 2 ? std::trunc(mag_range) + 2 : 3;
     scale_top = std::floor(brightest - 0.1L);
   } else {
-    span = std::trunc(mag_range);
+    // The limits the user gave, from the brightest down to the faintest,
+    // all within the panel: whole magnitudes enough to reach the faintest
+    // (10.5 to 11.7 as 10.5 to 12.5; a whole range as it is).
+    span = std::ceil(mag_range - 1e-9L);
     scale_top = brightest;
   }
   if (!(span >= 1)) span = 1;

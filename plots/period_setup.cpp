@@ -76,7 +76,15 @@ PeriodGrid AskPeriods() {
   do {
     PromptAt(11, "Longest period (days) to test for  ? ");
     longest = PromptReal("");
-    if (longest > ObsList.TimeSpan && ObsList.TimeSpan > 0) longest = ObsList.TimeSpan;
+    if (longest > ObsList.TimeSpan && ObsList.TimeSpan > 0) {
+      // Said where it was typed, so that a shortest period above the span
+      // is not refused without a word.
+      longest = ObsList.TimeSpan;
+      PromptAt(11, "Longest period (days) to test for  ? ");
+      platform::Write(RealText(longest, 0, 4));
+      platform::TextColor(Colour::Black);
+      platform::Write(" (cut to the time span observed)");
+    }
   } while (!(longest > 0));
   long double shortest = 0;
   do {

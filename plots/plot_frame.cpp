@@ -217,6 +217,7 @@ void DrawNote(std::string_view text, int colour) {
 }  // namespace
 
 void ShowNote(std::string_view text) { DrawNote(text, Colour::LightRed); }
+void ShowNote(std::string_view text, int colour) { DrawNote(text, colour); }
 
 void ShowPassingNote(std::string_view text, int colour) {
   // The note's rows are kept whole and put back, so whatever it covered (a

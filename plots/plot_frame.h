@@ -72,6 +72,9 @@ void NegativesAndCaptureKey(uint8_t scan, std::string_view tag);
 // A short note in light red at the top of the upper panel (a failed save,
 // a refused tool); it stays until the screen is next cleared.
 void ShowNote(std::string_view text);
+// The same in `colour`: light green for what a key did that stays on the
+// page (a file written), so that it never reads as a failure.
+void ShowNote(std::string_view text, int colour);
 // Blanks the place of a note that ShowNote wrote with this text.
 void HideNote(std::string_view text);
 

@@ -26,7 +26,7 @@ constexpr int kMostMagnify = 100;
 constexpr uint16_t kDayGridPattern = 0x4444, kValueGridPattern = 0x4040;
 
 constexpr int kLabelGap = 56;  // the least distance of two period labels, in pixels
-constexpr int kLeftmostLabelRoom = 10;  // characters the first label has beside "DAYS-->"
+constexpr int kDaysWordRight = 56;  // "DAYS-->" centred on (28, 205) ends here; the first label keeps a blank after it
 
 static struct {
   SpectrumKind kind = SpectrumKind::Pdm;
@@ -34,6 +34,7 @@ static struct {
   SpectrumPages pages;
   bool panel = false;
   std::string note;  // what F8 wrote, shown until the next key
+  int note_colour = Colour::LightRed;  // light green when the files were written
 } state = {};
 
 const char* Tag() { return state.kind == SpectrumKind::Pdm ? "pdm" : "dft"; }
@@ -225,6 +226,7 @@ void SaveSpectrumCsv() {
   int error = WriteWholeFile(name, spectrum);
   const std::string failed = error != 0 ? name : best_name;
   if (error == 0) error = WriteWholeFile(best_name, best);
+  state.note_colour = error != 0 ? Colour::LightRed : Colour::LightGreen;
   if (error != 0) {
     state.note = "Cannot write " + failed + ": " + platform::ErrorText(error);
   } else {
@@ -245,7 +247,7 @@ void DrawSpectrum() {
   DrawValueGrid();
   platform::SetLineStyle(platform::LineStyle::Solid, 0, platform::kNormalWidth);
   if (state.panel) DrawPanel();
-  if (!state.note.empty()) ShowNote(state.note);
+  if (!state.note.empty()) ShowNote(state.note, state.note_colour);
   BusyIndicator(false);
   KeyLegend(true, Tag());
 }
@@ -368,22 +370,31 @@ PeriodLabels PeriodAxisLabels(long double page_start, long double page_width) {
       most += more;
       break;
     }
-  const auto texts = [&](int decimals, int every, int room, PeriodLabels& labels) {
+  // Labels at the tenths first, first + every, ...; true when they keep a
+  // blank between them and the first one stays clear of "DAYS-->".
+  const auto texts = [&](int decimals, int every, int first, PeriodLabels& labels) {
     bool fit = true;
+    int leftmost = 0;
     for (int i = 1; i <= 10; ++i) {
       labels.text[i].clear();
-      if ((i - 1) % every != 0) continue;
+      if (i < first || (i - first) % every != 0) continue;
       labels.text[i] = RealText(page_start + (i * page_width) / 10, 5, decimals);
       const int cells = static_cast<int>(labels.text[i].size());
-      fit = fit && 8 * (cells + 1) <= every * kLabelGap && (i > 1 || cells <= room);
+      if (leftmost == 0) leftmost = i;
+      const int x = kBarSpan * i / 10 + kBarLeft;
+      fit = fit && 8 * (cells + 1) <= every * kLabelGap && (i > leftmost || x - 4 * cells >= kDaysWordRight + 8);
     }
     return fit;
   };
   PeriodLabels labels;
-  for (int every : {1, 2})
-    for (int decimals = most; decimals >= needed; --decimals)
-      if (texts(decimals, every, kLeftmostLabelRoom, labels)) return labels;
-  texts(needed, 2, kLeftmostLabelRoom, labels);
+  // Labels that write their grid lines' periods exactly come first, every
+  // second one if need be; a label rounded to fewer decimals (0.0502 under
+  // the line of 0.05025) only where no exact set fits.
+  for (bool exact_only : {true, false})
+    for (int every : {1, 2})
+      for (int decimals = most; decimals >= needed; --decimals)
+        if ((!exact_only || decimals == most || exact(decimals)) && texts(decimals, every, 1, labels)) return labels;
+  if (!texts(needed, 2, 1, labels)) texts(needed, 2, 2, labels);
   return labels;
 }
 

@@ -104,7 +104,7 @@ void AskRequest() {
   r.maxima = AskChoice("Maxima or minima (M/N) [M] ? ", 'M', 'N') == 'M';
   const char* kind = r.maxima ? "maximum" : "minimum";
   r.period = AskReal("Period (days)", AssumedPeriod > 0 && PositivePeriod(AssumedPeriod), AssumedPeriod,
-                     RealText(AssumedPeriod, 0, 5), PositivePeriod);
+                     ExactRealText(AssumedPeriod, 5, 8), PositivePeriod);
   r.epoch = AskReal(std::string("JD of one ") + kind + " (epoch)", PhaseEpoch != 0, PhaseEpoch,
                     RealText(PhaseEpoch, 0, 5), JulianDay);
   r.half_width = AskReal("Half-width of the window (fraction of the period)", true, 0.1L, "0.1", WindowFraction);
@@ -166,8 +166,8 @@ void DrawTable() {
   const CycleTimingRequest& r = state.request;
   WriteAt(1, 2, Colour::Yellow,
           std::string("   ") + (r.maxima ? "Maxima" : "Minima") + " of " + StarQuery.StarName + ": period " +
-              RealText(r.period, 0, 5) + " d, epoch " + RealText(r.epoch, 0, 5) + ", window \xF1" +
-              RealText(r.half_width, 0, 2) + " P");
+              ExactRealText(r.period, 5, 8) + " d, epoch " + RealText(r.epoch, 0, 5) + ", window \xF1" +
+              ExactRealText(r.half_width, 2, 4) + " P");
   WriteAt(1, 4, Colour::White, "  Cycle      Time (JD/HJD)     Error       n  Method       O-C (d)");
   const size_t first = static_cast<size_t>(state.page - 1) * kTimingRowsPerPage;
   for (int i = 0; i < kTimingRowsPerPage; ++i) {

@@ -98,6 +98,19 @@ TEST(RealText, IntegerAndPrintfPathsAgree) {
   }
 }
 
+TEST(ExactRealText, FewestDecimalsThatWriteTheValue) {
+  struct Case {
+    long double value;
+    int least, most;
+    const char* want;
+  } cases[] = {
+      {0.1366065L, 5, 8, "0.1366065"}, {5.366L, 5, 8, "5.36600"},      {0.005L, 2, 4, "0.005"},
+      {0.1L, 2, 4, "0.10"},            {0.136602812289L, 4, 8, "0.13660281"}, {-0.25L, 1, 3, "-0.25"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ExactRealText(c.value, c.least, c.most), c.want) << static_cast<double>(c.value);
+}
+
 TEST(ExpText, FifteenDigitsHalfUpInMagnitude) {
   struct Case {
     long double value;

@@ -162,4 +162,26 @@ TEST(OcEphemerisRun, F8MaximaOfDeltaCepGiveTheCataloguePeriod) {
   EXPECT_EQ(TextAt(taken, 79, 425, 7, 30), "Epoch = JD " + RealText(t0, 12, 5));
 }
 
+// Minima of DW UMa timed with F8 (TESS, 0.1366 d): after F3 the diagram's
+// period line shows the corrected sub-day period, not the same four decimals.
+TEST(OcEphemerisRun, SubDayPeriodTakenWithF3Shows) {
+  const runner::Result run = runner::RunScript(
+      "F2\nLINE DW_UMA_TESS.TSV\nDOWN\nENTER\nLINE DW UMA\nLINE\nLINE J\nLINE 0\nLINE 3000000\nLINE N\n"
+      "F8\nLINE N\nLINE 0.1366065\nLINE 2458871.2592\nLINE\nLINE\nLINE K\nENTER\nESC\n"
+      "F5\nLINE 0.1366065\nWAIT 25\nSHOT typed\nF1\nF3\nSHOT taken\nESC\nALT-X\n",
+      {{"DW_UMA_TESS.TSV", runner::ReadFile(std::string(MERIDAN_TEST_DATA) + "/period/DW_UMA_TESS.TSV")}});
+  ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
+  std::string why;
+  EXPECT_TRUE(plots_test::HasText(plots_test::Shot(run.dir, "typed"), 359, 425, "Assumed period = 0.1366065 days", 7,
+                                  Anchor::LeftBottom, &why))
+      << why;
+  // The weighted line through the 16 minima: P = 0.136603 d in the panel,
+  // 0.13660296 to 8 decimals on the period line.
+  const runner::PaletteImage taken = plots_test::Shot(run.dir, "taken");
+  EXPECT_TRUE(plots_test::HasText(taken, 359, 425, "Assumed period = 0.13660296 days", 7, Anchor::LeftBottom, &why))
+      << why;
+  EXPECT_TRUE(plots_test::HasText(taken, 72, 88, " P = 0.136603 \xF1 0.000018 days", 14, Anchor::LeftBottom, &why))
+      << why;
+}
+
 }  // namespace

@@ -92,4 +92,17 @@ TEST(PeriodRun, SsCygAbout48Days) {
   ExpectFirstPeriod(run, "dft", "48.38000");
 }
 
+// A longest period beyond the time span is cut to it where it was typed, so
+// that a shortest period above the span, asked again, has its reason shown.
+TEST(PeriodRun, LongestCutToTheSpanIsShown) {
+  const runner::Result run = runner::RunScript(
+      "F2\nLINE DW_UMA_TESS.TSV\nDOWN\nENTER\nLINE DW UMA\nLINE\nLINE J\nLINE 0\nLINE 3000000\nLINE N\n"
+      "F7\nLINE Y\nLINE 3000\nLINE 100\nSCREEN asked\nLINE 0.05\nLINE 100\nESC\nALT-X\n",
+      {{"DW_UMA_TESS.TSV", Data("DW_UMA_TESS.TSV")}});
+  ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
+  const std::vector<std::string> asked = runner::ScreenText(run, "asked");
+  EXPECT_EQ(asked[10].substr(0, 76), "Longest period (days) to test for  ? 2.2014 (cut to the time span observed) ");
+  EXPECT_EQ(asked[11].substr(0, 40), "Shortest period (days) to test for ?    ");
+}
+
 }  // namespace

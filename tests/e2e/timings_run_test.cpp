@@ -239,4 +239,36 @@ TEST(TimingsRun, SavingAsksBeforeReplacingAndLeavesLinkedFilesAlone) {
   EXPECT_EQ(runner::ReadLines(dir.path + "/DEL_CEP-timings.csv").at(0), "cycle,time,error,n,method,o_c\r");
 }
 
+// The minima of DW UMa (TESS, 0.1366065 d) from the phase plot's elements:
+// the default and the header write the period and the window as they were
+// given, so that every row's O-C is its time minus the epoch plus cycle times
+// the period the header names.
+TEST(TimingsRun, SubDayPeriodReadsAsGiven) {
+  const runner::Result run = runner::RunScript(
+      "F2\nLINE DW_UMA_TESS.TSV\nDOWN\nENTER\nLINE DW UMA\nLINE\nLINE J\nLINE 0\nLINE 3000000\nLINE N\n"
+      "F4\nLINE 2458871.2592\nLINE 0.1366065\nWAIT 30\nESC\n"
+      "F8\nLINE N\nLINE\nLINE\nLINE 0.125\nLINE\nSCREEN asked\nLINE K\nSCREEN table\nESC\nALT-X\n",
+      {{"DW_UMA_TESS.TSV", runner::ReadFile(std::string(MERIDAN_TEST_DATA) + "/period/DW_UMA_TESS.TSV")},
+       {"MERIDAN.CFG", ConfigFileText(Settings())}});
+  ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
+  EXPECT_TRUE(StartsWith(runner::ScreenText(run, "asked")[5], "Period (days) [0.1366065] ? "))
+      << runner::ScreenText(run, "asked")[5];
+  const std::vector<std::string> table = runner::ScreenText(run, "table");
+  EXPECT_TRUE(StartsWith(table[1], "   Minima of DW UMA: period 0.1366065 d, epoch 2458871.25920, window \xC2\xB1"
+                                   "0.125 P"))
+      << table[1];
+  const std::vector<std::string> period_words = Words(table[1].substr(table[1].find("period ") + 7));
+  const double period = std::strtod(period_words.at(0).c_str(), nullptr);
+  int rows = 0;
+  for (int i = 4; i < 20; ++i) {
+    const std::vector<std::string> w = Words(table[i]);
+    if (w.size() != 6) continue;
+    ++rows;
+    const double cycle = std::strtod(w[0].c_str(), nullptr), time = std::strtod(w[1].c_str(), nullptr);
+    const double oc = std::strtod(w[5].c_str(), nullptr);
+    EXPECT_NEAR(oc, time - (2458871.2592 + cycle * period), 1.1e-5) << table[i];
+  }
+  EXPECT_EQ(rows, 16);
+}
+
 }  // namespace

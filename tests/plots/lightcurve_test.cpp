@@ -55,7 +55,8 @@ TEST(LightcurveEntry, MagnitudeScale) {
     long double top;
     int span;
   } cases[] = {
-      {8.35L, 14.2L - 8.35L, true, 8, 7}, {8.35L, 14.2L - 8.35L, false, 8.35L, 5},
+      {8.35L, 14.2L - 8.35L, true, 8, 7}, {8.35L, 14.2L - 8.35L, false, 8.35L, 6},  // 8.35 to 14.35 holds 14.2
+      {9, 3, false, 9, 3},  // whole ranges as they are
       {10.05L, 1.5L, true, 9, 3},         {10.05L, 0.5L, false, 10.05L, 1},
       {-0.5L, 3.0L, true, -1, 5},  // a star brighter than 0.1: the top stays above it
   };
@@ -367,7 +368,8 @@ TEST(LightcurveMagnitudeLabels, EachLabelNamesItsGridLineUnderUserLimits) {
     std::vector<const char*> labels;  // top to bottom
   } cases[] = {
       {{{2450010, 10.5L}, {2450020, 11.5L}, {2450030, 10.63L}}, {"10.5", "11.5"}},
-      {{{2450010, -0.5L}, {2450020, 1.9L}}, {"-0.5", " 0.5", " 1.5"}},  // span 2
+      {{{2450010, -0.5L}, {2450020, 1.9L}}, {"-0.5", " 0.5", " 1.5", " 2.5"}},  // the faintest, 1.9, within
+      {{{2450010, 10.5L}, {2450020, 11.7L}}, {"10.5", "11.5", "12.5"}},
   };
   for (const Case& c : cases) {
     plots_test::DefaultSettings();

@@ -118,9 +118,10 @@ TEST(PeriodSetup, DialogTextsClampsAndReAsks) {
   EXPECT_EQ(Colour(dir, "asked", 1, 10), 15);
   EXPECT_EQ(Colour(dir, "asked", 1, 5), 0);
 
-  // 500 days is cut to the time span; 20 is not below it and -3 becomes 0;
-  // 0 and 10001 intervals are asked again.
-  EXPECT_EQ(Trimmed(Row(dir, "computed", 11)), "Longest period (days) to test for  ? 500");
+  // 500 days is cut to the time span, which the row then says; 20 is not
+  // below it and -3 becomes 0; 0 and 10001 intervals are asked again.
+  EXPECT_EQ(Trimmed(Row(dir, "computed", 11)),
+            "Longest period (days) to test for  ? 11.6000 (cut to the time span observed)");
   EXPECT_EQ(Trimmed(Row(dir, "computed", 12)), "Shortest period (days) to test for ? -3");
   EXPECT_EQ(Trimmed(Row(dir, "computed", 13)), "Number of period intervals to be tested (10000 max) ? 40");
   EXPECT_EQ(Colour(dir, "computed", 1, 13), 15);
@@ -353,7 +354,7 @@ TEST(PeriodSetup, SubDaySearchPagesAndCsv) {
   EXPECT_EQ(best[1][1], RealText(deepest_period, 1, 10));
   EXPECT_EQ(best[1][3], RealText(deepest, 1, 4));
   EXPECT_TRUE(HasText(plots_test::Shot(dir.path, "csv"), 324, 35,
-                      "Wrote RR_LYR-pdm.csv (3000 periods) and RR_LYR-pdm-best.csv", 12, Anchor::Centre, &why))
+                      "Wrote RR_LYR-pdm.csv (3000 periods) and RR_LYR-pdm-best.csv", 10, Anchor::Centre, &why))
       << why;
 }
 

@@ -86,8 +86,8 @@ TEST(SpectrumScreen, PdmColumnShowsItsSmallestTheta) {
 }
 
 // Labels of a page: 2 decimals where they tell the tenths apart, more on
-// narrow pages, fewer where wide numbers would touch, and every second one
-// where fewer decimals are not enough.
+// narrow pages, fewer where wide numbers would touch and the fewer still
+// write every period exactly, and every second one where they would not.
 TEST(SpectrumScreen, PeriodLabelsStandApart) {
   struct Case {
     long double start, width;
@@ -99,6 +99,12 @@ TEST(SpectrumScreen, PeriodLabelsStandApart) {
       {0.4L, 0.03L, {"0.403", "0.406", "0.409", "0.412", "0.415", "0.418", "0.421", "0.424", "0.427", "0.430"}},
       {0.4L, 0.003L, {"0.4003", "0.4006", "0.4009", "0.4012", "0.4015", "0.4018", "0.4021", "0.4024", "0.4027", "0.4030"}},
       {12.3L, 0.003L, {"12.3003", "", "12.3009", "", "12.3015", "", "12.3021", "", "12.3027", ""}},
+      // A page of 0.05 to 0.3 days magnified 100 times: 4 decimals would
+      // write 0.0502 under the line of 0.05025, so every second one, exact.
+      {0.05L, 0.0025L, {"0.05025", "", "0.05075", "", "0.05125", "", "0.05175", "", "0.05225", ""}},
+      // Ten characters do not fit beside "DAYS-->": the even tenths.
+      {0.1366999L, 0.0000001L,
+       {"", "0.13669992", "", "0.13669994", "", "0.13669996", "", "0.13669998", "", "0.13670000"}},
   };
   for (const Case& c : cases) {
     const PeriodLabels labels = PeriodAxisLabels(c.start, c.width);
