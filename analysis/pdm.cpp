@@ -1,23 +1,25 @@
 // The PDM statistic. The bin of each observation is found in double
 // precision four at a time where the result is provably the extended one,
-// and in extended precision where the phase lies too near a tenth. Then
-// each bin's sums run over its own observations in list order, in
-// registers: the same sequence of extended additions as adding every
-// observation to its two bins in turn.
+// and in extended precision where the phase lies too near a tenth. The list
+// is then taken a stretch at a time: a counting sort gives each bin its
+// observations of the stretch in list order, and each bin's running sums
+// go on over them in registers. That is the same sequence of extended
+// additions as adding every observation to its two bins in turn.
 #include "analysis/pdm.h"
 
+#if defined(__x86_64__)
 #include <immintrin.h>
+#endif
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <map>
+#include <unordered_map>
 
+#include "analysis/cpu_features.h"
 #include "core/number_text.h"
 
 namespace {
-
-constexpr long double kNoMagnitude = 99.0L;
-constexpr long double kFainterThanLimit = -5.0L;
 
 // Bin of each tenth in the first cover (bins 1 ... 5) and the second
 // (bins 6 ... 10), counted from 0.
@@ -27,6 +29,18 @@ constexpr int kCoverB[10] = {0, 1, 1, 2, 2, 3, 3, 4, 4, 0};
 // Beyond this many cycles over the series the double phases are not used.
 constexpr long double kMostFastCycles = 1099511627776.0L;  // 2^40
 
+// Parts of a stretch counted and placed side by side.
+constexpr int kParts = 4;
+
+long double Variance(long double sum, long double squares, int32_t n) { return (squares - sum * sum / n) / n; }
+
+// The running sums of one bin: m, m^2 and the observations.
+struct BinSums {
+  long double sum = 0, squares = 0;
+  int32_t count = 0;
+};
+
+#if defined(__x86_64__)
 // The double phase x = fl(fl(d) * fl(1 / fl(p))) is within 5e-16 x of d / p
 // and 10 Frac(x) within 10 (x + 1) 5.1e-16 of 10 Frac(d / p); the extended
 // value is within 10 (x + 1) 6e-20. A tenth whose double value lies more
@@ -34,25 +48,17 @@ constexpr long double kMostFastCycles = 1099511627776.0L;  // 2^40
 // tenth too.
 constexpr double kTenthMargin = 1e-14;
 
-// Parts of the list counted and placed side by side.
-constexpr int kParts = 4;
-
-long double Variance(long double sum, long double squares, int32_t n) { return (squares - sum * sum / n) / n; }
-
-bool HasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-  return has;
-}
-
-__attribute__((target("avx2,fma"))) void FastTenths(const PdmSeries& series, long double period, uint8_t* tenth) {
+// The tenths of observations first ... first + count - 1 (count a multiple
+// of 4, within the padding) into tenth[0 ...].
+__attribute__((target("avx2,fma"))) void FastTenths(const PdmSeries& series, long double period, size_t first,
+                                                    size_t count, uint8_t* tenth) {
   const __m256d reciprocal = _mm256_set1_pd(1.0 / static_cast<double>(period));
   const __m256d ten = _mm256_set1_pd(10.0);
   const __m256d one = _mm256_set1_pd(1.0);
   const __m256d margin = _mm256_set1_pd(kTenthMargin);
   const __m256d sign = _mm256_set1_pd(-0.0);
-  const size_t padded = series.distance_d.size();
-  const double* d = series.distance_d.data();
-  for (size_t j = 0; j < padded; j += 4) {
+  const double* d = series.distance_d.data() + first;
+  for (size_t j = 0; j < count; j += 4) {
     const __m256d x = _mm256_mul_pd(_mm256_loadu_pd(d + j), reciprocal);
     const __m256d y = _mm256_mul_pd(_mm256_sub_pd(x, _mm256_floor_pd(x)), ten);
     const __m256d nearest = _mm256_round_pd(y, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
@@ -64,8 +70,9 @@ __attribute__((target("avx2,fma"))) void FastTenths(const PdmSeries& series, lon
     const uint32_t q8 = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(q16, q16)));
     std::memcpy(tenth + j, &q8, 4);
     if (doubtful != 0) {
-      for (int lane = 0; lane < 4; ++lane)
-        if ((doubtful >> lane) & 1) tenth[j + lane] = static_cast<uint8_t>(PhaseTenth(series.distance[j + lane], period));
+      for (size_t lane = 0; lane < 4; ++lane)
+        if ((doubtful >> lane) & 1)
+          tenth[j + lane] = static_cast<uint8_t>(PhaseTenth(series.Distance(first + j + lane), period));
     }
   }
 }
@@ -90,16 +97,17 @@ __attribute__((target("avx2"))) void PlaceByLanes(const uint8_t* tenth, const ui
     cover_b[at_b] = value_of[j];
   }
 }
+#endif
 
 // m + m^2 from their two-double form: high + low is exact in extended.
 inline long double Value(const double* v) { return static_cast<long double>(v[0]) + v[1]; }
 inline long double Square(const double* v) { return static_cast<long double>(v[2]) + v[3]; }
 
-// The sums of two bins over their observations, each in list order, side
-// by side so that their additions overlap.
-void TwoBinSums(const double* values, const uint32_t* a, int32_t na, const uint32_t* b, int32_t nb,
-                long double sums[4]) {
-  long double sa = 0, qa = 0, sb = 0, qb = 0;
+// Carries the sums of two bins on over their observations of one stretch,
+// each in list order, side by side so that their additions overlap.
+void TwoBinSums(const double* values, const uint32_t* a, int32_t na, const uint32_t* b, int32_t nb, BinSums& bin_a,
+                BinSums& bin_b) {
+  long double sa = bin_a.sum, qa = bin_a.squares, sb = bin_b.sum, qb = bin_b.squares;
   const int32_t both = na < nb ? na : nb;
   for (int32_t k = 0; k < both; ++k) {
     const double* va = values + 4 * static_cast<size_t>(a[k]);
@@ -119,69 +127,18 @@ void TwoBinSums(const double* values, const uint32_t* a, int32_t na, const uint3
     sb += Value(vb);
     qb += Square(vb);
   }
-  sums[0] = sa, sums[1] = qa, sums[2] = sb, sums[3] = qb;
+  bin_a.sum = sa, bin_a.squares = qa, bin_a.count += na;
+  bin_b.sum = sb, bin_b.squares = qb, bin_b.count += nb;
 }
 
-}  // namespace
-
-PdmSeries PreparePdm(const long double* jd, const long double* mag, size_t count) {
-  PdmSeries series;
-  if (count == 0) return series;
-  const long double t0 = jd[0];
-  long double sum = 0, squares = 0;
-  std::map<long double, uint32_t> entry;
-  for (size_t j = 0; j < count; ++j) {
-    const long double m = mag[j];
-    if (m == kNoMagnitude || m < kFainterThanLimit) continue;
-    const long double d = std::fabs(jd[j] - t0);
-    if (!series.distance.empty() && m != series.values[0] + static_cast<long double>(series.values[1])) series.varied = true;
-    series.distance.push_back(d);
-    sum += m;
-    squares += m * m;
-    if (d > series.largest_distance) series.largest_distance = d;
-    const auto [at, added] = entry.try_emplace(m, static_cast<uint32_t>(entry.size()));
-    if (added) {
-      const long double m2 = m * m;
-      const double m_high = static_cast<double>(m), m2_high = static_cast<double>(m2);
-      for (double part : {m_high, static_cast<double>(m - m_high), m2_high, static_cast<double>(m2 - m2_high)})
-        series.values.push_back(part);
-    }
-    series.value_of.push_back(at->second);
-  }
-  series.count = static_cast<int32_t>(series.distance.size());
-  if (series.count > 0) series.variance0 = Variance(sum, squares, series.count);
-  const size_t padded = (series.distance.size() + 3) / 4 * 4;
-  series.distance.resize(padded, 0);
-  series.distance_d.assign(padded, 0);
-  for (size_t j = 0; j < padded; ++j) series.distance_d[j] = static_cast<double>(series.distance[j]);
-  return series;
-}
-
-bool PdmPossible(const PdmSeries& series) { return series.count >= 2 && series.varied && series.variance0 > 0; }
-
-int PhaseTenth(long double distance, long double period) {
-  const int32_t q = Trunc(10 * Frac(distance / period));
-  return q < 0 ? 0 : q > 9 ? 9 : q;
-}
-
-long double PdmTheta(const PdmSeries& series, long double period, PdmScratch& scratch, bool fast_phases) {
-  const int32_t n = series.count;
-  if (n <= 0 || !(series.variance0 > 0)) return 0;
-  scratch.tenth.resize(series.distance.size());
-  scratch.cover_a.resize(static_cast<size_t>(n));
-  scratch.cover_b.resize(static_cast<size_t>(n));
-  uint8_t* tenth = scratch.tenth.data();
-
-  if (fast_phases && HasAvx2() && series.largest_distance / period < kMostFastCycles) {
-    FastTenths(series, period, tenth);
-  } else {
-    for (int32_t j = 0; j < n; ++j) tenth[j] = static_cast<uint8_t>(PhaseTenth(series.distance[j], period));
-  }
-
+// Adds observations first ... first + n - 1, whose tenths are tenth[0 ...],
+// to the sums of their bins (0 ... 4 the first cover, 5 ... 9 the second).
+void AddStretch(const PdmSeries& series, int32_t first, int32_t n, const uint8_t* tenth, PdmScratch& scratch,
+                BinSums bins[10]) {
   // Each cover is a partition of the observations: a stable counting sort
-  // by bin gives every bin its observations in list order. The list is cut
-  // into parts that are counted and placed side by side, so that the
-  // counters of one part never wait for those of another.
+  // by bin gives every bin its observations in list order. The stretch is
+  // cut into parts that are counted side by side, so that the counters of
+  // one part never wait for those of another.
   int32_t part_start[kParts + 1];
   for (int part = 0; part <= kParts; ++part) part_start[part] = static_cast<int32_t>(static_cast<int64_t>(n) * part / kParts);
   const int32_t whole = part_start[1] - part_start[0];  // every part has at least this many
@@ -211,34 +168,108 @@ long double PdmTheta(const PdmSeries& series, long double period, PdmScratch& sc
 
   uint32_t* cover_a = scratch.cover_a.data();
   uint32_t* cover_b = scratch.cover_b.data();
-  const uint32_t* value_of = series.value_of.data();
-  const auto place = [&](int part, int32_t j) {
-    const int q = tenth[j];
-    cover_a[at_a[part][kCoverA[q]]++] = value_of[j];
-    cover_b[at_b[part][kCoverB[q]]++] = value_of[j];
-  };
+  const uint32_t* value_of = series.value_of.data() + first;
+#if defined(__x86_64__)
   if (HasAvx2()) {
     PlaceByLanes(tenth, value_of, n, start_a, start_b, cover_a, cover_b);
-  } else {
+  } else
+#endif
+  {
+    const auto place = [&](int part, int32_t j) {
+      const int q = tenth[j];
+      cover_a[at_a[part][kCoverA[q]]++] = value_of[j];
+      cover_b[at_b[part][kCoverB[q]]++] = value_of[j];
+    };
     for (int32_t k = 0; k < whole; ++k)
       for (int part = 0; part < kParts; ++part) place(part, part_start[part] + k);
     for (int part = 0; part < kParts; ++part)
       for (int32_t j = part_start[part] + whole; j < part_start[part + 1]; ++j) place(part, j);
   }
 
-  // Bins 1 ... 5 and 6 ... 10 in pairs; the variances are added in bin order.
-  long double variance[10] = {};
-  bool filled[10] = {};
+  // Bins 1 ... 5 and 6 ... 10 in pairs.
   for (int bin = 0; bin < 5; ++bin) {
-    long double sums[4];
-    const int32_t na = start_a[bin + 1] - start_a[bin], nb = start_b[bin + 1] - start_b[bin];
-    TwoBinSums(series.values.data(), cover_a + start_a[bin], na, cover_b + start_b[bin], nb, sums);
-    filled[bin] = na > 0, filled[5 + bin] = nb > 0;
-    if (na > 0) variance[bin] = Variance(sums[0], sums[1], na);
-    if (nb > 0) variance[5 + bin] = Variance(sums[2], sums[3], nb);
+    TwoBinSums(series.values.data(), cover_a + start_a[bin], start_a[bin + 1] - start_a[bin], cover_b + start_b[bin],
+               start_b[bin + 1] - start_b[bin], bins[bin], bins[5 + bin]);
   }
+}
+
+}  // namespace
+
+PdmSeries PreparePdm(const SampleSpan& samples) {
+  PdmSeries series;
+  if (samples.count == 0) return series;
+  const long double t0 = samples.Time(0);
+  long double sum = 0, squares = 0, first_m = 0, last_m = 0;
+  uint32_t last_entry = 0;
+  std::unordered_map<long double, uint32_t> entry;
+  for (size_t j = 0; j < samples.count; ++j) {
+    const long double m = samples.Magnitude(j);
+    if (m == kNoMagnitude || IsFainterThan(m)) continue;
+    const long double d = std::fabs(samples.Time(j) - t0);
+    if (series.count == 0) first_m = m;
+    if (m != first_m) series.varied = true;
+    ++series.count;
+    // d - fl(d) has at most 11 significant bits: the float holds it exactly
+    // (but for distances within 2^-80 days of 0, whose tenth is 0 anyway).
+    const double d_high = static_cast<double>(d);
+    series.distance_d.push_back(d_high);
+    series.distance_lo.push_back(static_cast<float>(d - d_high));
+    sum += m;
+    squares += m * m;
+    if (d > series.largest_distance) series.largest_distance = d;
+    if (series.count == 1 || m != last_m) {
+      const auto [at, added] = entry.try_emplace(m, static_cast<uint32_t>(entry.size()));
+      if (added) {
+        const long double m2 = m * m;
+        const double m_high = static_cast<double>(m), m2_high = static_cast<double>(m2);
+        for (double part : {m_high, static_cast<double>(m - m_high), m2_high, static_cast<double>(m2 - m2_high)})
+          series.values.push_back(part);
+      }
+      last_m = m, last_entry = at->second;
+    }
+    series.value_of.push_back(last_entry);
+  }
+  if (series.count > 0) series.variance0 = Variance(sum, squares, series.count);
+  const size_t padded = (series.distance_d.size() + 3) / 4 * 4;
+  series.distance_d.resize(padded, 0);
+  series.distance_lo.resize(padded, 0);
+  return series;
+}
+
+bool PdmPossible(const PdmSeries& series) { return series.count >= 2 && series.varied && series.variance0 > 0; }
+
+int PhaseTenth(long double distance, long double period) {
+  const int32_t q = Trunc(10 * Frac(distance / period));
+  return q < 0 ? 0 : q > 9 ? 9 : q;
+}
+
+long double PdmTheta(const PdmSeries& series, long double period, PdmScratch& scratch, bool fast_phases) {
+  const int32_t n = series.count;
+  if (n <= 0 || !(series.variance0 > 0)) return 0;
+  const size_t stretch = static_cast<size_t>(std::min(n, kPdmStretch));
+  scratch.tenth.resize((stretch + 3) / 4 * 4);
+  scratch.cover_a.resize(stretch);
+  scratch.cover_b.resize(stretch);
+  uint8_t* tenth = scratch.tenth.data();
+  [[maybe_unused]] const bool fast = fast_phases && HasAvx2() && series.largest_distance / period < kMostFastCycles;
+
+  BinSums bins[10];
+  for (int32_t first = 0; first < n; first += kPdmStretch) {
+    const int32_t count = std::min(kPdmStretch, n - first);
+#if defined(__x86_64__)
+    if (fast) {
+      FastTenths(series, period, static_cast<size_t>(first), (static_cast<size_t>(count) + 3) / 4 * 4, tenth);
+    } else
+#endif
+    {
+      for (int32_t j = 0; j < count; ++j) tenth[j] = static_cast<uint8_t>(PhaseTenth(series.Distance(first + j), period));
+    }
+    AddStretch(series, first, count, tenth, scratch, bins);
+  }
+
+  // The variances are added in bin order.
   long double total = 0;
-  for (int bin = 0; bin < 10; ++bin)
-    if (filled[bin]) total += variance[bin];
+  for (const BinSums& bin : bins)
+    if (bin.count > 0) total += Variance(bin.sum, bin.squares, bin.count);
   return total / (10 * series.variance0);
 }

@@ -6,15 +6,13 @@
 #include <cstddef>
 
 struct SampleSpan {
-  const unsigned char* first = nullptr;
+  const unsigned char* times = nullptr;       // the first record's time
+  const unsigned char* magnitudes = nullptr;  // the first record's magnitude
   size_t count = 0;
   size_t stride = 0;  // bytes from one record to the next
-  size_t time_offset = 0, magnitude_offset = 0;
 
-  long double Time(size_t i) const { return *reinterpret_cast<const long double*>(first + i * stride + time_offset); }
-  long double Magnitude(size_t i) const {
-    return *reinterpret_cast<const long double*>(first + i * stride + magnitude_offset);
-  }
+  long double Time(size_t i) const { return *reinterpret_cast<const long double*>(times + i * stride); }
+  long double Magnitude(size_t i) const { return *reinterpret_cast<const long double*>(magnitudes + i * stride); }
 };
 
 // The samples of `count` records, their time and magnitude named by members.
@@ -23,12 +21,21 @@ SampleSpan SamplesOf(const Record* records, size_t count, const long double Reco
                      const long double Record::*magnitude) {
   SampleSpan span;
   if (records == nullptr || count == 0) return span;
-  const auto* base = reinterpret_cast<const unsigned char*>(records);
-  span.first = base;
+  span.times = reinterpret_cast<const unsigned char*>(&(records->*time));
+  span.magnitudes = reinterpret_cast<const unsigned char*>(&(records->*magnitude));
   span.count = count;
   span.stride = sizeof(Record);
-  span.time_offset = static_cast<size_t>(reinterpret_cast<const unsigned char*>(&(records->*time)) - base);
-  span.magnitude_offset = static_cast<size_t>(reinterpret_cast<const unsigned char*>(&(records->*magnitude)) - base);
+  return span;
+}
+
+// The samples of two arrays of `count` values each.
+inline SampleSpan SamplesOf(const long double* times, const long double* magnitudes, size_t count) {
+  SampleSpan span;
+  if (times == nullptr || magnitudes == nullptr || count == 0) return span;
+  span.times = reinterpret_cast<const unsigned char*>(times);
+  span.magnitudes = reinterpret_cast<const unsigned char*>(magnitudes);
+  span.count = count;
+  span.stride = sizeof(long double);
   return span;
 }
 
