@@ -9,3 +9,12 @@ bool HasAvx2() {
   return false;
 #endif
 }
+
+bool HasBmi2() {
+#if defined(__x86_64__)
+  static const bool has = __builtin_cpu_supports("bmi2");
+  return has;
+#else
+  return false;
+#endif
+}

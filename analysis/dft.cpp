@@ -98,6 +98,7 @@ __attribute__((target("avx2,fma"))) FastSums FastDft(const DftSeries& series, lo
   const __m256d one = _mm256_set1_pd(1.0);
   const __m256i bit0 = _mm256_set1_epi64x(1), bit1 = _mm256_set1_epi64x(2);
   const __m256d sign = _mm256_set1_pd(-0.0);
+  const __m256d every_lane = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
 
   Accumulator sine[4], cosine[4];
   for (int a = 0; a < 4; ++a) sine[a] = cosine[a] = {_mm256_setzero_pd(), _mm256_setzero_pd()};
@@ -148,7 +149,7 @@ __attribute__((target("avx2,fma"))) FastSums FastDft(const DftSeries& series, lo
       s = _mm256_xor_pd(s, _mm256_and_pd(high, sign));
       c = _mm256_xor_pd(c, _mm256_and_pd(_mm256_xor_pd(high, odd), sign));
       const __m128i entries = _mm_loadu_si128(reinterpret_cast<const __m128i*>(value_of + at));
-      const __m256d m = _mm256_i32gather_pd(values, entries, 8);
+      const __m256d m = _mm256_mask_i32gather_pd(_mm256_setzero_pd(), values, entries, every_lane, 8);
       Accumulate<kCompensated>(sine[a], m, s);
       Accumulate<kCompensated>(cosine[a], m, c);
     }
@@ -205,6 +206,10 @@ DftSeries PrepareDft(const SampleSpan& samples) {
   std::unordered_map<long double, uint32_t> entry;
   long double first_m = 0, last_m = 0;
   uint32_t last_entry = 0;
+  const size_t padded_most = (samples.count + kLanes - 1) / kLanes * kLanes;
+  series.t_hi.reserve(padded_most);
+  series.t_lo.reserve(padded_most);
+  series.value_of.reserve(padded_most);
   for (size_t j = 0; j < samples.count; ++j) {
     const long double m = samples.Magnitude(j), t = samples.Time(j);
     if (m == kNoMagnitude) continue;

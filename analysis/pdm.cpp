@@ -77,29 +77,10 @@ __attribute__((target("avx2,fma"))) void FastTenths(const PdmSeries& series, lon
   }
 }
 
-// The counting sort's placement with the next position of every bin in the
-// lanes of a vector register, so that no position waits for a store.
-__attribute__((target("avx2"))) void PlaceByLanes(const uint8_t* tenth, const uint32_t* value_of, int32_t n,
-                                                  const int32_t* start_a, const int32_t* start_b, uint32_t* cover_a,
-                                                  uint32_t* cover_b) {
-  __m256i next_a = _mm256_setr_epi32(start_a[0], start_a[1], start_a[2], start_a[3], start_a[4], 0, 0, 0);
-  __m256i next_b = _mm256_setr_epi32(start_b[0], start_b[1], start_b[2], start_b[3], start_b[4], 0, 0, 0);
-  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-  __m256i bin_a[10], bin_b[10];
-  for (int q = 0; q < 10; ++q) bin_a[q] = _mm256_set1_epi32(kCoverA[q]), bin_b[q] = _mm256_set1_epi32(kCoverB[q]);
-  for (int32_t j = 0; j < n; ++j) {
-    const int q = tenth[j];
-    const int32_t at_a = _mm_cvtsi128_si32(_mm256_castsi256_si128(_mm256_permutevar8x32_epi32(next_a, bin_a[q])));
-    const int32_t at_b = _mm_cvtsi128_si32(_mm256_castsi256_si128(_mm256_permutevar8x32_epi32(next_b, bin_b[q])));
-    next_a = _mm256_sub_epi32(next_a, _mm256_cmpeq_epi32(lanes, bin_a[q]));
-    next_b = _mm256_sub_epi32(next_b, _mm256_cmpeq_epi32(lanes, bin_b[q]));
-    cover_a[at_a] = value_of[j];
-    cover_b[at_b] = value_of[j];
-  }
-}
 #endif
 
 // m + m^2 from their two-double form: high + low is exact in extended.
+// (Two doubles load faster than one extended number.)
 inline long double Value(const double* v) { return static_cast<long double>(v[0]) + v[1]; }
 inline long double Square(const double* v) { return static_cast<long double>(v[2]) + v[3]; }
 
@@ -131,14 +112,58 @@ void TwoBinSums(const double* values, const uint32_t* a, int32_t na, const uint3
   bin_b.sum = sb, bin_b.squares = qb, bin_b.count += nb;
 }
 
+// The counting sort's placement. The next position of each of a cover's
+// five bins is a 12-bit field of one 64-bit word (a stretch has fewer than
+// 4096 observations), so that taking a position and moving it on are a
+// shift, a mask and an add, and no position waits for a store.
+__attribute__((always_inline)) inline void PlaceBody(const uint8_t* tenth, const uint32_t* value_of, int32_t n,
+                                                    const int32_t* start_a, const int32_t* start_b, uint32_t* cover_a,
+                                                    uint32_t* cover_b) {
+  constexpr int kField = 12;
+  constexpr uint64_t kMask = (uint64_t{1} << kField) - 1;
+  static_assert(kPdmStretch <= static_cast<int32_t>(kMask), "a stretch's positions fit a field");
+  uint64_t next_a = 0, next_b = 0;
+  for (int bin = 0; bin < 5; ++bin) {
+    next_a |= static_cast<uint64_t>(start_a[bin]) << (kField * bin);
+    next_b |= static_cast<uint64_t>(start_b[bin]) << (kField * bin);
+  }
+  uint8_t shift_a[10], shift_b[10];
+  for (int q = 0; q < 10; ++q) shift_a[q] = static_cast<uint8_t>(kField * kCoverA[q]), shift_b[q] = static_cast<uint8_t>(kField * kCoverB[q]);
+  for (int32_t j = 0; j < n; ++j) {
+    const int q = tenth[j];
+    const unsigned sa = shift_a[q], sb = shift_b[q];
+    cover_a[(next_a >> sa) & kMask] = value_of[j];
+    cover_b[(next_b >> sb) & kMask] = value_of[j];
+    next_a += uint64_t{1} << sa;
+    next_b += uint64_t{1} << sb;
+  }
+}
+
+// The same with the shifts of BMI2 where the processor has them.
+#if defined(__x86_64__)
+__attribute__((target("bmi2"))) void PlaceBmi2(const uint8_t* tenth, const uint32_t* value_of, int32_t n,
+                                               const int32_t* start_a, const int32_t* start_b, uint32_t* cover_a,
+                                               uint32_t* cover_b) {
+  PlaceBody(tenth, value_of, n, start_a, start_b, cover_a, cover_b);
+}
+#endif
+
+void Place(const uint8_t* tenth, const uint32_t* value_of, int32_t n, const int32_t* start_a, const int32_t* start_b,
+           uint32_t* cover_a, uint32_t* cover_b) {
+#if defined(__x86_64__)
+  if (HasBmi2()) return PlaceBmi2(tenth, value_of, n, start_a, start_b, cover_a, cover_b);
+#endif
+  PlaceBody(tenth, value_of, n, start_a, start_b, cover_a, cover_b);
+}
+
 // Adds observations first ... first + n - 1, whose tenths are tenth[0 ...],
 // to the sums of their bins (0 ... 4 the first cover, 5 ... 9 the second).
 void AddStretch(const PdmSeries& series, int32_t first, int32_t n, const uint8_t* tenth, PdmScratch& scratch,
                 BinSums bins[10]) {
   // Each cover is a partition of the observations: a stable counting sort
   // by bin gives every bin its observations in list order. The stretch is
-  // cut into parts that are counted side by side, so that the counters of
-  // one part never wait for those of another.
+  // counted in parts side by side, so that the counters of one part never
+  // wait for those of another.
   int32_t part_start[kParts + 1];
   for (int part = 0; part <= kParts; ++part) part_start[part] = static_cast<int32_t>(static_cast<int64_t>(n) * part / kParts);
   const int32_t whole = part_start[1] - part_start[0];  // every part has at least this many
@@ -148,48 +173,22 @@ void AddStretch(const PdmSeries& series, int32_t first, int32_t n, const uint8_t
   for (int part = 0; part < kParts; ++part)
     for (int32_t j = part_start[part] + whole; j < part_start[part + 1]; ++j) ++per_tenth[part][tenth[j]];
 
-  // Bin starts, and where each part's next observation of each bin goes.
-  int32_t at_a[kParts][5] = {}, at_b[kParts][5] = {};
+  // Where each bin starts.
   int32_t start_a[6] = {}, start_b[6] = {};
   for (int part = 0; part < kParts; ++part)
     for (int q = 0; q < 10; ++q) {
-      at_a[part][kCoverA[q]] += per_tenth[part][q];
-      at_b[part][kCoverB[q]] += per_tenth[part][q];
+      start_a[kCoverA[q] + 1] += per_tenth[part][q];
+      start_b[kCoverB[q] + 1] += per_tenth[part][q];
     }
-  for (int bin = 0; bin < 5; ++bin) {
-    int32_t next_a = start_a[bin], next_b = start_b[bin];
-    for (int part = 0; part < kParts; ++part) {
-      const int32_t count_a = at_a[part][bin], count_b = at_b[part][bin];
-      at_a[part][bin] = next_a, at_b[part][bin] = next_b;
-      next_a += count_a, next_b += count_b;
-    }
-    start_a[bin + 1] = next_a, start_b[bin + 1] = next_b;
-  }
+  for (int bin = 0; bin < 5; ++bin) start_a[bin + 1] += start_a[bin], start_b[bin + 1] += start_b[bin];
 
-  uint32_t* cover_a = scratch.cover_a.data();
-  uint32_t* cover_b = scratch.cover_b.data();
   const uint32_t* value_of = series.value_of.data() + first;
-#if defined(__x86_64__)
-  if (HasAvx2()) {
-    PlaceByLanes(tenth, value_of, n, start_a, start_b, cover_a, cover_b);
-  } else
-#endif
-  {
-    const auto place = [&](int part, int32_t j) {
-      const int q = tenth[j];
-      cover_a[at_a[part][kCoverA[q]]++] = value_of[j];
-      cover_b[at_b[part][kCoverB[q]]++] = value_of[j];
-    };
-    for (int32_t k = 0; k < whole; ++k)
-      for (int part = 0; part < kParts; ++part) place(part, part_start[part] + k);
-    for (int part = 0; part < kParts; ++part)
-      for (int32_t j = part_start[part] + whole; j < part_start[part + 1]; ++j) place(part, j);
-  }
+  Place(tenth, value_of, n, start_a, start_b, scratch.cover_a.data(), scratch.cover_b.data());
 
   // Bins 1 ... 5 and 6 ... 10 in pairs.
   for (int bin = 0; bin < 5; ++bin) {
-    TwoBinSums(series.values.data(), cover_a + start_a[bin], start_a[bin + 1] - start_a[bin], cover_b + start_b[bin],
-               start_b[bin + 1] - start_b[bin], bins[bin], bins[5 + bin]);
+    TwoBinSums(series.values.data(), scratch.cover_a.data() + start_a[bin], start_a[bin + 1] - start_a[bin],
+               scratch.cover_b.data() + start_b[bin], start_b[bin + 1] - start_b[bin], bins[bin], bins[5 + bin]);
   }
 }
 
@@ -202,6 +201,10 @@ PdmSeries PreparePdm(const SampleSpan& samples) {
   long double sum = 0, squares = 0, first_m = 0, last_m = 0;
   uint32_t last_entry = 0;
   std::unordered_map<long double, uint32_t> entry;
+  const size_t padded_most = (samples.count + 3) / 4 * 4;
+  series.distance_d.reserve(padded_most);
+  series.distance_lo.reserve(padded_most);
+  series.value_of.reserve(samples.count);
   for (size_t j = 0; j < samples.count; ++j) {
     const long double m = samples.Magnitude(j);
     if (m == kNoMagnitude || IsFainterThan(m)) continue;

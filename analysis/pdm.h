@@ -42,7 +42,7 @@ int PhaseTenth(long double distance, long double period);
 
 // Work space of one thread: the list is taken a stretch of at most
 // kPdmStretch observations at a time, so its size does not grow with the list.
-constexpr int32_t kPdmStretch = 1 << 14;
+constexpr int32_t kPdmStretch = 4092;
 struct PdmScratch {
   std::vector<uint8_t> tenth;
   std::vector<uint32_t> cover_a, cover_b;  // the value entries of each cover, bin after bin
