@@ -1,8 +1,11 @@
 // Folding observations on a trial period.
 #include "analysis/phase_fold.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 
+#include "analysis/period_search.h"
 #include "core/number_text.h"
 
 long double FoldPhase(long double time, long double epoch, long double period) {
@@ -33,21 +36,44 @@ bool BinMean(const MeanCurve& curve, int bin, long double& mean) {
 }
 
 bool FoldSamples(const SampleSpan& samples, long double epoch, long double period, std::vector<long double>& phases,
-                 MeanCurve& curve) {
+                 MeanCurve& curve, unsigned threads, const FoldProgress& progress) {
   phases.clear();
   curve = MeanCurve{};
   if (period == 0 || !std::isfinite(period)) return false;
   phases.resize(samples.count);
-  for (size_t i = 0; i < samples.count; ++i) {
-    const long double t = samples.Time(i);
-    if (!std::isfinite((t - epoch) / period)) {
-      phases.clear();
-      curve = MeanCurve{};
-      return false;
-    }
-    phases[i] = FoldPhase(t, epoch, period);
-    const long double m = samples.Magnitude(i);
-    if (IsOrdinaryEstimate(m)) AddToMeanCurve(curve, phases[i], m);
+  const size_t stretches = (samples.count + kFoldStretch - 1) / kFoldStretch;
+  std::atomic<bool> unfoldable{false};
+  const auto range = [&](int32_t stretch, size_t& first, size_t& last) {
+    first = static_cast<size_t>(stretch - 1) * kFoldStretch;
+    last = std::min(samples.count, first + kFoldStretch);
+  };
+  if (progress) progress(0, samples.count);
+  RunPeriodSearch(
+      static_cast<int32_t>(stretches), threads,
+      [&](int32_t first_stretch, int32_t last_stretch, PeriodValue*) {
+        for (int32_t stretch = first_stretch; stretch <= last_stretch; ++stretch) {
+          size_t first = 0, last = 0;
+          range(stretch, first, last);
+          for (size_t i = first; i < last; ++i) {
+            const long double t = samples.Time(i);
+            if (!std::isfinite((t - epoch) / period)) unfoldable = true;
+            phases[i] = FoldPhase(t, epoch, period);
+          }
+        }
+      },
+      [&](int32_t stretch, const PeriodValue&) {
+        size_t first = 0, last = 0;
+        range(stretch, first, last);
+        for (size_t i = first; i < last; ++i) {
+          const long double m = samples.Magnitude(i);
+          if (IsOrdinaryEstimate(m)) AddToMeanCurve(curve, phases[i], m);
+        }
+        if (progress) progress(last, samples.count);
+      });
+  if (unfoldable) {
+    phases.clear();
+    curve = MeanCurve{};
+    return false;
   }
   return true;
 }

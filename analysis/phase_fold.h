@@ -1,7 +1,9 @@
 // Folding observations on a trial period: the phase of a time, and the mean
 // lightcurve of 20 phase bins over the cycle.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "analysis/samples.h"
@@ -29,5 +31,12 @@ bool BinMean(const MeanCurve& curve, int bin, long double& mean);
 // each ordinary estimate into `curve` (fainter-than estimates and samples
 // without a magnitude never enter it). False, with nothing folded, when the
 // period is 0 or a quotient (time - epoch) / period is not finite.
+//
+// The phases are found on `threads` workers, a stretch of kFoldStretch
+// samples at a time, while the calling thread adds each stretch to the mean
+// curve in list order (so the curve does not depend on the threads) and
+// calls `progress` (when given) with the samples folded so far.
+constexpr size_t kFoldStretch = 1 << 13;
+using FoldProgress = std::function<void(size_t folded, size_t total)>;
 bool FoldSamples(const SampleSpan& samples, long double epoch, long double period, std::vector<long double>& phases,
-                 MeanCurve& curve);
+                 MeanCurve& curve, unsigned threads = 1, const FoldProgress& progress = {});

@@ -1,14 +1,18 @@
 // The phase plot: its console part, the page drawing and the keys.
 #include "plots/phase_plot.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "analysis/period_search.h"
 #include "analysis/phase_fold.h"
 #include "core/number_text.h"
 #include "observations/star_query.h"
 #include "observations/store.h"
+#include "platform/cpus.h"
 #include "platform/graphics.h"
+#include "platform/program.h"
 #include "platform/text_screen.h"
 #include "plots/assumed_period.h"
 #include "plots/page_geometry.h"
@@ -38,14 +42,42 @@ static struct {
   std::vector<long double> phases;  // of the observations, from the fold to the visit's start
   bool folded = false;
   std::vector<FoldedPoint> points;
+  bool progress_shown = false;  // the entry's progress bar, on text row progress_row
+  int progress_row = 0;
 } state = {};
 
 SampleSpan StoreSamples() {
   return SamplesOf(Observations(), ObservationCount(), &ObsRecord::ObsJD, &ObsRecord::Magnitude);
 }
 
+// A store this large takes a visible time to fold: the entry shows a
+// progress bar under the period prompt, the fold as its first half and the
+// page points as its second.
+constexpr size_t kProgressFrom = 200000;
+constexpr int kProgressWidth = 50;
+
+void ShowEntryProgress(size_t done, size_t total, bool second_half) {
+  if (!state.progress_shown) return;
+  const int64_t whole = 2 * static_cast<int64_t>(total);
+  const int64_t at = (second_half ? static_cast<int64_t>(total) : 0) + static_cast<int64_t>(done);
+  ShowProgress(1, state.progress_row, kProgressWidth, static_cast<int32_t>(at * 1000 / whole), 1000);
+  platform::KeepAlive();
+}
+
 bool FoldsTheStore(long double period) {
-  state.folded = FoldSamples(StoreSamples(), PhaseEpoch, period, state.phases, state.curve);
+  const SampleSpan samples = StoreSamples();
+  state.progress_shown = samples.count >= kProgressFrom;
+  if (state.progress_shown) {
+    state.progress_row = platform::WhereY() < 25 ? platform::WhereY() + 1 : 25;
+    platform::TextColor(Colour::Yellow);
+  }
+  state.folded = FoldSamples(samples, PhaseEpoch, period, state.phases, state.curve, platform::UsableCpus(),
+                             [](size_t done, size_t total) { ShowEntryProgress(done, total, false); });
+  if (!state.folded && state.progress_shown) {  // the prompt asks again
+    platform::GotoXY(1, state.progress_row);
+    platform::ClrEol();
+    state.progress_shown = false;
+  }
   return state.folded;
 }
 
@@ -99,11 +131,23 @@ bool EnterPhasePlot() {
   // Everything a page needs but its page test is fixed for the visit.
   BeginRows(state.scale_top, state.scale_span);
   const ObsRecord* obs = Observations();
-  state.points.resize(ObservationCount());
-  for (size_t i = 0; i < state.points.size(); ++i) {
-    const long double m = obs[i].Magnitude;
-    state.points[i] = FoldedPointOf(state.phases[i], m, RowOffset(PlotMagnitude(m)));
-  }
+  const size_t count = ObservationCount();
+  state.points.resize(count);
+  // The points in stretches on the workers, as the fold found the phases.
+  const int32_t stretches = static_cast<int32_t>((count + kFoldStretch - 1) / kFoldStretch);
+  RunPeriodSearch(
+      stretches, platform::UsableCpus(),
+      [&](int32_t first, int32_t last, PeriodValue*) {
+        const size_t end = std::min(count, static_cast<size_t>(last) * kFoldStretch);
+        for (size_t i = static_cast<size_t>(first - 1) * kFoldStretch; i < end; ++i) {
+          const long double m = obs[i].Magnitude;
+          state.points[i] = FoldedPointOf(state.phases[i], m, RowOffset(PlotMagnitude(m)));
+        }
+      },
+      [&](int32_t stretch, const PeriodValue&) {
+        ShowEntryProgress(std::min(count, static_cast<size_t>(stretch) * kFoldStretch), count, true);
+      });
+  state.progress_shown = false;
   std::vector<long double>().swap(state.phases);
   return true;
 }
