@@ -17,7 +17,6 @@
 
 #include <cmath>
 #include <limits>
-#include <unordered_map>
 
 #include "analysis/cpu_features.h"
 #include "core/number_text.h"
@@ -199,18 +198,19 @@ PeriodValue PowerWithin(const DftSeries& series, const FastSums& sums, long doub
 
 }  // namespace
 
-DftSeries PrepareDft(const SampleSpan& samples) {
+DftSeries PrepareDft(const SampleSpan& samples, const PreparationProgress& progress) {
   DftSeries series;
   series.samples = samples;
   series.values.push_back(0);  // entry 0: the padding, and a magnitude of 0
-  std::unordered_map<long double, uint32_t> entry;
-  long double first_m = 0, last_m = 0;
-  uint32_t last_entry = 0;
+  MagnitudeEntries entries;
+  entries.first_entry = 1;  // after the padding's
+  long double first_m = 0;
   const size_t padded_most = (samples.count + kLanes - 1) / kLanes * kLanes;
   series.t_hi.reserve(padded_most);
   series.t_lo.reserve(padded_most);
   series.value_of.reserve(padded_most);
   for (size_t j = 0; j < samples.count; ++j) {
+    if (progress && j % kPreparationStep == 0) progress(j, samples.count);
     const long double m = samples.Magnitude(j), t = samples.Time(j);
     if (m == kNoMagnitude) continue;
     if (series.count == 0) first_m = m;
@@ -229,13 +229,11 @@ DftSeries PrepareDft(const SampleSpan& samples) {
       series.value_of.push_back(0);
       continue;
     }
-    if (series.count == 1 || m != last_m) {
-      const auto [at, added] = entry.try_emplace(m, static_cast<uint32_t>(series.values.size()));
-      if (added) series.values.push_back(static_cast<double>(m));
-      last_m = m, last_entry = at->second;
-    }
-    series.value_of.push_back(last_entry);
+    bool added = false;
+    series.value_of.push_back(entries.EntryOf(m, added));
+    if (added) series.values.push_back(static_cast<double>(m));
   }
+  if (progress) progress(samples.count, samples.count);
   const long double n = series.count;
   if (series.count > 0 && series.squares > 0) series.power_norm = (n - 1) / (n * series.squares);
   const size_t padded = (series.t_hi.size() + kLanes - 1) / kLanes * kLanes;

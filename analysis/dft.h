@@ -31,7 +31,7 @@ struct DftSeries {
 };
 
 // Every observation whose centred magnitude is not 99 takes part.
-DftSeries PrepareDft(const SampleSpan& samples);
+DftSeries PrepareDft(const SampleSpan& samples, const PreparationProgress& progress = {});
 
 // At least two observations, not all of one magnitude.
 bool DftPossible(const DftSeries& series);

@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <unordered_map>
 
 #include "analysis/cpu_features.h"
 #include "core/number_text.h"
@@ -194,18 +193,18 @@ void AddStretch(const PdmSeries& series, int32_t first, int32_t n, const uint8_t
 
 }  // namespace
 
-PdmSeries PreparePdm(const SampleSpan& samples) {
+PdmSeries PreparePdm(const SampleSpan& samples, const PreparationProgress& progress) {
   PdmSeries series;
   if (samples.count == 0) return series;
   const long double t0 = samples.Time(0);
-  long double sum = 0, squares = 0, first_m = 0, last_m = 0;
-  uint32_t last_entry = 0;
-  std::unordered_map<long double, uint32_t> entry;
+  long double sum = 0, squares = 0, first_m = 0;
+  MagnitudeEntries entries;
   const size_t padded_most = (samples.count + 3) / 4 * 4;
   series.distance_d.reserve(padded_most);
   series.distance_lo.reserve(padded_most);
   series.value_of.reserve(samples.count);
   for (size_t j = 0; j < samples.count; ++j) {
+    if (progress && j % kPreparationStep == 0) progress(j, samples.count);
     const long double m = samples.Magnitude(j);
     if (m == kNoMagnitude || IsFainterThan(m)) continue;
     const long double d = std::fabs(samples.Time(j) - t0);
@@ -220,18 +219,16 @@ PdmSeries PreparePdm(const SampleSpan& samples) {
     sum += m;
     squares += m * m;
     if (d > series.largest_distance) series.largest_distance = d;
-    if (series.count == 1 || m != last_m) {
-      const auto [at, added] = entry.try_emplace(m, static_cast<uint32_t>(entry.size()));
-      if (added) {
-        const long double m2 = m * m;
-        const double m_high = static_cast<double>(m), m2_high = static_cast<double>(m2);
-        for (double part : {m_high, static_cast<double>(m - m_high), m2_high, static_cast<double>(m2 - m2_high)})
-          series.values.push_back(part);
-      }
-      last_m = m, last_entry = at->second;
+    bool added = false;
+    series.value_of.push_back(entries.EntryOf(m, added));
+    if (added) {
+      const long double m2 = m * m;
+      const double m_high = static_cast<double>(m), m2_high = static_cast<double>(m2);
+      for (double part : {m_high, static_cast<double>(m - m_high), m2_high, static_cast<double>(m2 - m2_high)})
+        series.values.push_back(part);
     }
-    series.value_of.push_back(last_entry);
   }
+  if (progress) progress(samples.count, samples.count);
   if (series.count > 0) series.variance0 = Variance(sum, squares, series.count);
   const size_t padded = (series.distance_d.size() + 3) / 4 * 4;
   series.distance_d.resize(padded, 0);

@@ -32,7 +32,7 @@ struct PdmSeries {
 // From the centred times and magnitudes of the whole list: t0 is the first
 // time whatever its magnitude; an observation is taken when its magnitude
 // is neither 99 nor below -5.
-PdmSeries PreparePdm(const SampleSpan& samples);
+PdmSeries PreparePdm(const SampleSpan& samples, const PreparationProgress& progress = {});
 
 // At least two observations, not all of one magnitude.
 bool PdmPossible(const PdmSeries& series);

@@ -27,6 +27,7 @@ namespace {
 constexpr int32_t kFewestEstimates = 20;
 constexpr int32_t kMostIntervals = 10000;
 constexpr size_t kWriteChunk = 1 << 16;
+constexpr size_t kSetupProgressFrom = 200000;  // observations
 
 // What the two searches say and write differently.
 struct SearchTexts {
@@ -214,15 +215,27 @@ void PeriodSearch(const SearchTexts& texts) {
 
   // The searches read the centred store in place.
   const SampleSpan samples = SamplesOf(Observations(), ObservationCount(), &ObsRecord::ObsJD, &ObsRecord::Magnitude);
+  // A large store takes a visible time to prepare: a progress bar after
+  // the setup line.
+  const bool show_progress = samples.count >= kSetupProgressFrom;
+  const PreparationProgress progress = [&](size_t done, size_t total) {
+    if (!show_progress) return;
+    ShowProgress(20, 16, 40, static_cast<int32_t>(done * 1000 / (total > 0 ? total : 1)), 1000);
+    platform::KeepAlive();
+  };
   PdmSeries pdm;
   DftSeries dft;
   bool possible = false;
   if (texts.kind == SpectrumKind::Pdm) {
-    pdm = PreparePdm(samples);
+    pdm = PreparePdm(samples, progress);
     possible = PdmPossible(pdm);
   } else {
-    dft = PrepareDft(samples);
+    dft = PrepareDft(samples, progress);
     possible = DftPossible(dft);
+  }
+  if (show_progress) {
+    platform::GotoXY(1, 16);
+    platform::ClrEol();
   }
   if (!possible) {
     ShowRefusal(1, 17, "no spectrum can be computed", 25);
