@@ -43,6 +43,7 @@ bool FoldSamples(const SampleSpan& samples, long double epoch, long double perio
   phases.resize(samples.count);
   const size_t stretches = (samples.count + kFoldStretch - 1) / kFoldStretch;
   std::atomic<bool> unfoldable{false};
+  uint64_t counts[kPhaseBins + 1] = {};
   const auto range = [&](int32_t stretch, size_t& first, size_t& last) {
     first = static_cast<size_t>(stretch - 1) * kFoldStretch;
     last = std::min(samples.count, first + kFoldStretch);
@@ -62,14 +63,20 @@ bool FoldSamples(const SampleSpan& samples, long double epoch, long double perio
         }
       },
       [&](int32_t stretch, const PeriodValue&) {
+        // The sums in list order; the counts as whole numbers, which the
+        // extended counts equal.
         size_t first = 0, last = 0;
         range(stretch, first, last);
         for (size_t i = first; i < last; ++i) {
           const long double m = samples.Magnitude(i);
-          if (IsOrdinaryEstimate(m)) AddToMeanCurve(curve, phases[i], m);
+          if (!IsOrdinaryEstimate(m)) continue;
+          const int bin = PhaseBin(phases[i]);
+          ++counts[bin];
+          curve.Sum[bin] += m;
         }
         if (progress) progress(last, samples.count);
       });
+  for (int bin = 0; bin <= kPhaseBins; ++bin) curve.Count[bin] = static_cast<long double>(counts[bin]);
   if (unfoldable) {
     phases.clear();
     curve = MeanCurve{};

@@ -1,7 +1,7 @@
 // One period search over a large list, as the period setup runs it, in a
 // process of its own so that its peak memory is its own:
 //
-//   scale_bench pdm|dft N [PERIODS] [--check K]
+//   scale_bench pdm|dft N [PERIODS] [--check K] [--limit]
 //
 // N observations (records of the store's layout) spread over 20,000 days: a
 // 5.366-day sine of 0.7 magnitudes with noise, magnitudes in tenths, one in
@@ -11,8 +11,14 @@
 // before the search (the store) and at its peak, in bytes an observation
 // beyond the store, the powers taken from each evaluation, and a checksum of
 // the result lines (equal lines give equal sums). --check K also compares
-// every K-th line with the plain extended evaluation.
+// every K-th line with the plain extended evaluation. --limit runs the
+// setup and search in a child process whose address space is limited to
+// what it had with the store, plus 16 bytes an observation and 80 MiB a
+// worker (its stack, its memory arena and its scratch), and says whether the
+// search completed there.
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -20,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
@@ -87,6 +94,45 @@ int main(int argc, char** argv) {
   const long long store_bytes = StatusBytes("VmRSS:");
   const unsigned threads = platform::UsableCpus();
   const PeriodGrid grid{1, 10, periods};
+
+  bool limit = false;
+  for (int i = 3; i < argc; ++i) limit = limit || std::string(argv[i]) == "--limit";
+  if (limit) {
+    const long long allowed = StatusBytes("VmSize:") + 16 * static_cast<long long>(count) + threads * (80ll << 20);
+    const pid_t child = fork();
+    if (child == 0) {
+      const rlimit as{static_cast<rlim_t>(allowed), static_cast<rlim_t>(allowed)};
+      setrlimit(RLIMIT_AS, &as);
+      try {
+        const SampleSpan samples = SamplesOf(records.data(), records.size(), &ObsRecord::ObsJD, &ObsRecord::Magnitude);
+        const PdmSeries pdm_series = pdm ? PreparePdm(samples) : PdmSeries{};
+        const DftSeries dft_series = pdm ? DftSeries{} : PrepareDft(samples);
+        RunPeriodSearch(
+            periods, threads,
+            [&](int32_t first, int32_t last, PeriodValue* out) {
+              PdmScratch scratch;
+              for (int32_t i = first; i <= last; ++i) {
+                const long double p = TrialPeriod(grid, i);
+                out[i - first] = pdm ? PeriodValue{PdmTheta(pdm_series, p, scratch), 0, true} : DftPower(dft_series, p);
+              }
+            },
+            [](int32_t, const PeriodValue&) {});
+      } catch (const std::bad_alloc&) {
+        _exit(3);
+      } catch (...) {
+        _exit(4);
+      }
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    const bool completed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    std::printf("%s n=%zu under an address-space limit of %.1f MiB (%u workers): %s\n", pdm ? "PDM" : "DFT", count,
+                allowed / 1048576.0, threads,
+                completed ? "completed"
+                          : WIFEXITED(status) && WEXITSTATUS(status) == 3 ? "out of memory" : "failed");
+    return completed ? 0 : 1;
+  }
 
   auto start = std::chrono::steady_clock::now();
   const SampleSpan samples = SamplesOf(records.data(), records.size(), &ObsRecord::ObsJD, &ObsRecord::Magnitude);
