@@ -35,13 +35,12 @@ bool BinMean(const MeanCurve& curve, int bin, long double& mean) {
   return true;
 }
 
-bool FoldSamples(const SampleSpan& samples, long double epoch, long double period, std::vector<long double>& phases,
-                 MeanCurve& curve, unsigned threads, const FoldProgress& progress) {
-  phases.clear();
+bool FoldSamples(const SampleSpan& samples, long double epoch, long double period, MeanCurve& curve,
+                 unsigned threads, const FoldedStretch& each_stretch, const FoldProgress& progress) {
   curve = MeanCurve{};
   if (period == 0 || !std::isfinite(period)) return false;
-  phases.resize(samples.count);
   const size_t stretches = (samples.count + kFoldStretch - 1) / kFoldStretch;
+  std::vector<uint8_t> bins(samples.count);  // each sample's phase bin, for the curve
   std::atomic<bool> unfoldable{false};
   uint64_t counts[kPhaseBins + 1] = {};
   const auto range = [&](int32_t stretch, size_t& first, size_t& last) {
@@ -52,14 +51,18 @@ bool FoldSamples(const SampleSpan& samples, long double epoch, long double perio
   RunPeriodSearch(
       static_cast<int32_t>(stretches), threads,
       [&](int32_t first_stretch, int32_t last_stretch, PeriodValue*) {
+        std::vector<long double> phases(kFoldStretch);
         for (int32_t stretch = first_stretch; stretch <= last_stretch; ++stretch) {
           size_t first = 0, last = 0;
           range(stretch, first, last);
           for (size_t i = first; i < last; ++i) {
             const long double t = samples.Time(i);
             if (!std::isfinite((t - epoch) / period)) unfoldable = true;
-            phases[i] = FoldPhase(t, epoch, period);
+            const long double phase = FoldPhase(t, epoch, period);
+            phases[i - first] = phase;
+            bins[i] = static_cast<uint8_t>(PhaseBin(phase));
           }
+          if (each_stretch) each_stretch(first, last, phases.data());
         }
       },
       [&](int32_t stretch, const PeriodValue&) {
@@ -70,17 +73,26 @@ bool FoldSamples(const SampleSpan& samples, long double epoch, long double perio
         for (size_t i = first; i < last; ++i) {
           const long double m = samples.Magnitude(i);
           if (!IsOrdinaryEstimate(m)) continue;
-          const int bin = PhaseBin(phases[i]);
-          ++counts[bin];
-          curve.Sum[bin] += m;
+          ++counts[bins[i]];
+          curve.Sum[bins[i]] += m;
         }
         if (progress) progress(last, samples.count);
       });
-  for (int bin = 0; bin <= kPhaseBins; ++bin) curve.Count[bin] = static_cast<long double>(counts[bin]);
   if (unfoldable) {
-    phases.clear();
     curve = MeanCurve{};
     return false;
   }
+  for (int bin = 0; bin <= kPhaseBins; ++bin) curve.Count[bin] = static_cast<long double>(counts[bin]);
   return true;
+}
+
+bool FoldSamples(const SampleSpan& samples, long double epoch, long double period, std::vector<long double>& phases,
+                 MeanCurve& curve, unsigned threads, const FoldProgress& progress) {
+  phases.assign(samples.count, 0);
+  const bool folded = FoldSamples(
+      samples, epoch, period, curve, threads,
+      [&](size_t first, size_t last, const long double* stretch) { std::copy(stretch, stretch + (last - first), phases.begin() + static_cast<std::ptrdiff_t>(first)); },
+      progress);
+  if (!folded) phases.clear();
+  return folded;
 }

@@ -1,11 +1,9 @@
 // The phase plot: its console part, the page drawing and the keys.
 #include "plots/phase_plot.h"
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "analysis/period_search.h"
 #include "analysis/phase_fold.h"
 #include "core/number_text.h"
 #include "observations/star_query.h"
@@ -39,11 +37,8 @@ static struct {
   long double scale_top = 0;
   int16_t scale_span = 1;
   MeanCurve curve;
-  std::vector<long double> phases;  // of the observations, from the fold to the visit's start
-  bool folded = false;
-  std::vector<FoldedPoint> points;
-  bool progress_shown = false;  // the entry's progress bar, on text row progress_row
-  int progress_row = 0;
+  bool folded = false;               // the points are those of the period just accepted
+  std::vector<FoldedPoint> points;  // of the observations, from the fold to the visit's end
 } state = {};
 
 SampleSpan StoreSamples() {
@@ -51,32 +46,41 @@ SampleSpan StoreSamples() {
 }
 
 // A store this large takes a visible time to fold: the entry shows a
-// progress bar under the period prompt, the fold as its first half and the
-// page points as its second.
+// progress bar under the period prompt.
 constexpr size_t kProgressFrom = 200000;
 constexpr int kProgressWidth = 50;
 
-void ShowEntryProgress(size_t done, size_t total, bool second_half) {
-  if (!state.progress_shown) return;
-  const int64_t whole = 2 * static_cast<int64_t>(total);
-  const int64_t at = (second_half ? static_cast<int64_t>(total) : 0) + static_cast<int64_t>(done);
-  ShowProgress(1, state.progress_row, kProgressWidth, static_cast<int32_t>(at * 1000 / whole), 1000);
-  platform::KeepAlive();
-}
-
+// Folds the store on `period`: the mean curve, and the page points of the
+// visit (everything a page needs but its page test), found on the workers
+// as the fold gives the phases.
 bool FoldsTheStore(long double period) {
   const SampleSpan samples = StoreSamples();
-  state.progress_shown = samples.count >= kProgressFrom;
-  if (state.progress_shown) {
-    state.progress_row = platform::WhereY() < 25 ? platform::WhereY() + 1 : 25;
-    platform::TextColor(Colour::Yellow);
-  }
-  state.folded = FoldSamples(samples, PhaseEpoch, period, state.phases, state.curve, platform::UsableCpus(),
-                             [](size_t done, size_t total) { ShowEntryProgress(done, total, false); });
-  if (!state.folded && state.progress_shown) {  // the prompt asks again
-    platform::GotoXY(1, state.progress_row);
-    platform::ClrEol();
-    state.progress_shown = false;
+  const bool show_progress = samples.count >= kProgressFrom;
+  const int progress_row = platform::WhereY() < 25 ? platform::WhereY() + 1 : 25;
+  if (show_progress) platform::TextColor(Colour::Yellow);
+  StoreScale(state.scale_top, state.scale_span);
+  BeginRows(state.scale_top, state.scale_span);
+  const ObsRecord* obs = Observations();
+  state.points.resize(samples.count);
+  state.folded = FoldSamples(
+      samples, PhaseEpoch, period, state.curve, platform::UsableCpus(),
+      [obs](size_t first, size_t last, const long double* phases) {
+        for (size_t i = first; i < last; ++i) {
+          const long double m = obs[i].Magnitude;
+          state.points[i] = FoldedPointOf(phases[i - first], m, RowOffset(PlotMagnitude(m)));
+        }
+      },
+      [&](size_t done, size_t total) {
+        if (!show_progress) return;
+        ShowProgress(1, progress_row, kProgressWidth, static_cast<int32_t>(done * 1000 / total), 1000);
+        platform::KeepAlive();
+      });
+  if (!state.folded) {
+    std::vector<FoldedPoint>().swap(state.points);
+    if (show_progress) {  // the prompt asks again
+      platform::GotoXY(1, progress_row);
+      platform::ClrEol();
+    }
   }
   return state.folded;
 }
@@ -124,37 +128,14 @@ bool EnterPhasePlot() {
   state.page_count = 1;
   state.page = 1;
   state.magnification = 0;
-  StoreScale(state.scale_top, state.scale_span);
   // The period prompt has folded the observations when it accepted the period.
   if (!state.folded && !FoldsTheStore(AssumedPeriod)) return false;
   state.folded = false;
-  // Everything a page needs but its page test is fixed for the visit.
-  BeginRows(state.scale_top, state.scale_span);
-  const ObsRecord* obs = Observations();
-  const size_t count = ObservationCount();
-  state.points.resize(count);
-  // The points in stretches on the workers, as the fold found the phases.
-  const int32_t stretches = static_cast<int32_t>((count + kFoldStretch - 1) / kFoldStretch);
-  RunPeriodSearch(
-      stretches, platform::UsableCpus(),
-      [&](int32_t first, int32_t last, PeriodValue*) {
-        const size_t end = std::min(count, static_cast<size_t>(last) * kFoldStretch);
-        for (size_t i = static_cast<size_t>(first - 1) * kFoldStretch; i < end; ++i) {
-          const long double m = obs[i].Magnitude;
-          state.points[i] = FoldedPointOf(state.phases[i], m, RowOffset(PlotMagnitude(m)));
-        }
-      },
-      [&](int32_t stretch, const PeriodValue&) {
-        ShowEntryProgress(std::min(count, static_cast<size_t>(stretch) * kFoldStretch), count, true);
-      });
-  state.progress_shown = false;
-  std::vector<long double>().swap(state.phases);
   return true;
 }
 
 void LeavePhasePlot() {
   state.folded = false;
-  std::vector<long double>().swap(state.phases);
   std::vector<FoldedPoint>().swap(state.points);
 }
 
