@@ -182,13 +182,13 @@ bool FastPhasesUsable(const DftSeries& series, long double omega) {
 
 // The extended formula's own distance from the true sums: its phases are
 // each within 2^-64 |omega t|, and its sums carry n roundings.
-long double ExtendedSumsError(const DftSeries& series, long double omega) {
+[[maybe_unused]] long double ExtendedSumsError(const DftSeries& series, long double omega) {
   const long double n = series.count;
   return kExtendedRoundoff * (omega * series.sum_abs_mt + n * series.sum_abs_m);
 }
 
 // The power of sums within `delta` of the extended ones, with its bound.
-PeriodValue PowerWithin(const DftSeries& series, const FastSums& sums, long double delta) {
+[[maybe_unused]] PeriodValue PowerWithin(const DftSeries& series, const FastSums& sums, long double delta) {
   const long double bound =
       kBoundSafety * series.power_norm *
       (2 * (std::fabs(sums.sine) + std::fabs(sums.cosine)) * delta + 2 * delta * delta);
