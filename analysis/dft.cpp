@@ -97,7 +97,6 @@ __attribute__((target("avx2,fma"))) FastSums FastDft(const DftSeries& series, lo
   const __m256d one = _mm256_set1_pd(1.0);
   const __m256i bit0 = _mm256_set1_epi64x(1), bit1 = _mm256_set1_epi64x(2);
   const __m256d sign = _mm256_set1_pd(-0.0);
-  const __m256d every_lane = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
 
   Accumulator sine[4], cosine[4];
   for (int a = 0; a < 4; ++a) sine[a] = cosine[a] = {_mm256_setzero_pd(), _mm256_setzero_pd()};
@@ -147,8 +146,9 @@ __attribute__((target("avx2,fma"))) FastSums FastDft(const DftSeries& series, lo
       __m256d c = _mm256_blendv_pd(cos_r, sin_r, odd);
       s = _mm256_xor_pd(s, _mm256_and_pd(high, sign));
       c = _mm256_xor_pd(c, _mm256_and_pd(_mm256_xor_pd(high, odd), sign));
-      const __m128i entries = _mm_loadu_si128(reinterpret_cast<const __m128i*>(value_of + at));
-      const __m256d m = _mm256_mask_i32gather_pd(_mm256_setzero_pd(), values, entries, every_lane, 8);
+      // The four magnitudes by scalar loads, which here beat a gather.
+      const uint32_t* entry = value_of + at;
+      const __m256d m = _mm256_setr_pd(values[entry[0]], values[entry[1]], values[entry[2]], values[entry[3]]);
       Accumulate<kCompensated>(sine[a], m, s);
       Accumulate<kCompensated>(cosine[a], m, c);
     }
