@@ -8,10 +8,15 @@
 #include <cstdint>
 #include <vector>
 
-// The centred observations as the search reads them, prepared once.
+#include "analysis/samples.h"
+
+// The centred observations as the search reads them, prepared once: 16
+// bytes an observation taken, and 32 for each different magnitude.
 struct PdmSeries {
-  std::vector<long double> distance;  // |t - t0| of each observation taken, in list order
-  std::vector<double> distance_d;     // distance rounded to double, padded to a multiple of 4
+  // |t - t0| of each observation taken, in list order, exactly as the sum
+  // of a double and a float; padded with 0 to a multiple of 4.
+  std::vector<double> distance_d;
+  std::vector<float> distance_lo;
   // The different centred magnitudes, each m and m^2 held exactly as the
   // sum of two doubles (high, low, high, low), and each observation's entry.
   std::vector<double> values;
@@ -20,12 +25,14 @@ struct PdmSeries {
   bool varied = false;                // not all their magnitudes are equal
   long double variance0 = 0;          // the variance of accumulator 0
   long double largest_distance = 0;
+
+  long double Distance(size_t j) const { return static_cast<long double>(distance_d[j]) + distance_lo[j]; }
 };
 
 // From the centred times and magnitudes of the whole list: t0 is the first
 // time whatever its magnitude; an observation is taken when its magnitude
 // is neither 99 nor below -5.
-PdmSeries PreparePdm(const long double* jd, const long double* mag, size_t count);
+PdmSeries PreparePdm(const SampleSpan& samples, const PreparationProgress& progress = {});
 
 // At least two observations, not all of one magnitude.
 bool PdmPossible(const PdmSeries& series);
@@ -33,7 +40,9 @@ bool PdmPossible(const PdmSeries& series);
 // The phase tenth q = Trunc(10 Frac(distance / period)) in extended arithmetic.
 int PhaseTenth(long double distance, long double period);
 
-// Work space of one thread, reused from period to period.
+// Work space of one thread: the list is taken a stretch of at most
+// kPdmStretch observations at a time, so its size does not grow with the list.
+constexpr int32_t kPdmStretch = 4092;
 struct PdmScratch {
   std::vector<uint8_t> tenth;
   std::vector<uint32_t> cover_a, cover_b;  // the value entries of each cover, bin after bin

@@ -10,12 +10,11 @@
 #include <thread>
 #include <vector>
 
+#include "analysis/samples.h"
 #include "core/number_text.h"
 
 namespace {
 
-constexpr long double kNoMagnitude = 99.0L;
-constexpr long double kFainterThanLimit = -5.0L;
 constexpr int32_t kBlockPeriods = 8;  // trial periods a worker takes at a time
 constexpr std::chrono::milliseconds kWaitingSlice{20};  // between calls of `waiting`
 
@@ -81,7 +80,7 @@ bool WholeDayRange(const PeriodGrid& grid) {
 long double CentredJD(long double jd, long double mean_jd) { return jd - mean_jd; }
 
 long double CentredMagnitude(long double magnitude, long double mean_mag) {
-  if (magnitude == kNoMagnitude || magnitude < kFainterThanLimit) return kNoMagnitude;
+  if (!IsOrdinaryEstimate(magnitude)) return NoMagnitude;
   return magnitude - mean_mag;
 }
 
@@ -93,11 +92,6 @@ std::string SpectrumHeader(const PeriodGrid& grid) {
 std::string ThetaLine(long double theta) { return RealText(theta, 5, 4) + "\r\n"; }
 
 std::string PowerLine(long double power) { return RealText(power, 6, 3) + "\r\n"; }
-
-unsigned SearchThreads() {
-  const unsigned cores = std::thread::hardware_concurrency();
-  return cores == 0 ? 1 : cores;
-}
 
 void RunPeriodSearch(int32_t count, unsigned threads, const PeriodBlock& compute, const PeriodDelivery& deliver,
                      const std::function<void()>& waiting) {

@@ -54,6 +54,3 @@ using PeriodDelivery = std::function<void(int32_t i, const PeriodValue& value)>;
 // a worker throws stops and joins every worker before it reaches the caller.
 void RunPeriodSearch(int32_t count, unsigned threads, const PeriodBlock& compute, const PeriodDelivery& deliver,
                      const std::function<void()>& waiting = {});
-
-// The number of worker threads a search uses: the host's cores, at least 1.
-unsigned SearchThreads();

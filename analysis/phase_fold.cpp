@@ -1,8 +1,11 @@
 // Folding observations on a trial period.
 #include "analysis/phase_fold.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 
+#include "analysis/period_search.h"
 #include "core/number_text.h"
 
 long double FoldPhase(long double time, long double epoch, long double period) {
@@ -32,22 +35,64 @@ bool BinMean(const MeanCurve& curve, int bin, long double& mean) {
   return true;
 }
 
-bool FoldSamples(const SampleSpan& samples, long double epoch, long double period, std::vector<long double>& phases,
-                 MeanCurve& curve) {
-  phases.clear();
+bool FoldSamples(const SampleSpan& samples, long double epoch, long double period, MeanCurve& curve,
+                 unsigned threads, const FoldedStretch& each_stretch, const FoldProgress& progress) {
   curve = MeanCurve{};
   if (period == 0 || !std::isfinite(period)) return false;
-  phases.resize(samples.count);
-  for (size_t i = 0; i < samples.count; ++i) {
-    const long double t = samples.Time(i);
-    if (!std::isfinite((t - epoch) / period)) {
-      phases.clear();
-      curve = MeanCurve{};
-      return false;
-    }
-    phases[i] = FoldPhase(t, epoch, period);
-    const long double m = samples.Magnitude(i);
-    if (IsOrdinaryEstimate(m)) AddToMeanCurve(curve, phases[i], m);
+  const size_t stretches = (samples.count + kFoldStretch - 1) / kFoldStretch;
+  std::vector<uint8_t> bins(samples.count);  // each sample's phase bin, for the curve
+  std::atomic<bool> unfoldable{false};
+  uint64_t counts[kPhaseBins + 1] = {};
+  const auto range = [&](int32_t stretch, size_t& first, size_t& last) {
+    first = static_cast<size_t>(stretch - 1) * kFoldStretch;
+    last = std::min(samples.count, first + kFoldStretch);
+  };
+  if (progress) progress(0, samples.count);
+  RunPeriodSearch(
+      static_cast<int32_t>(stretches), threads,
+      [&](int32_t first_stretch, int32_t last_stretch, PeriodValue*) {
+        std::vector<long double> phases(kFoldStretch);
+        for (int32_t stretch = first_stretch; stretch <= last_stretch; ++stretch) {
+          size_t first = 0, last = 0;
+          range(stretch, first, last);
+          for (size_t i = first; i < last; ++i) {
+            const long double t = samples.Time(i);
+            if (!std::isfinite((t - epoch) / period)) unfoldable = true;
+            const long double phase = FoldPhase(t, epoch, period);
+            phases[i - first] = phase;
+            bins[i] = static_cast<uint8_t>(PhaseBin(phase));
+          }
+          if (each_stretch) each_stretch(first, last, phases.data());
+        }
+      },
+      [&](int32_t stretch, const PeriodValue&) {
+        // The sums in list order; the counts as whole numbers, which the
+        // extended counts equal.
+        size_t first = 0, last = 0;
+        range(stretch, first, last);
+        for (size_t i = first; i < last; ++i) {
+          const long double m = samples.Magnitude(i);
+          if (!IsOrdinaryEstimate(m)) continue;
+          ++counts[bins[i]];
+          curve.Sum[bins[i]] += m;
+        }
+        if (progress) progress(last, samples.count);
+      });
+  if (unfoldable) {
+    curve = MeanCurve{};
+    return false;
   }
+  for (int bin = 0; bin <= kPhaseBins; ++bin) curve.Count[bin] = static_cast<long double>(counts[bin]);
   return true;
+}
+
+bool FoldSamples(const SampleSpan& samples, long double epoch, long double period, std::vector<long double>& phases,
+                 MeanCurve& curve, unsigned threads, const FoldProgress& progress) {
+  phases.assign(samples.count, 0);
+  const bool folded = FoldSamples(
+      samples, epoch, period, curve, threads,
+      [&](size_t first, size_t last, const long double* stretch) { std::copy(stretch, stretch + (last - first), phases.begin() + static_cast<std::ptrdiff_t>(first)); },
+      progress);
+  if (!folded) phases.clear();
+  return folded;
 }

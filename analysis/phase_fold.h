@@ -1,7 +1,9 @@
 // Folding observations on a trial period: the phase of a time, and the mean
 // lightcurve of 20 phase bins over the cycle.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "analysis/samples.h"
@@ -25,9 +27,22 @@ void AddToMeanCurve(MeanCurve& curve, long double phase, long double magnitude);
 // The mean magnitude of a bin; false for an empty one.
 bool BinMean(const MeanCurve& curve, int bin, long double& mean);
 
-// Folds every sample: its phase into `phases` (one per sample, in order) and
-// each ordinary estimate into `curve` (fainter-than estimates and samples
-// without a magnitude never enter it). False, with nothing folded, when the
-// period is 0 or a quotient (time - epoch) / period is not finite.
+// Folds every sample on `threads` workers, a stretch of kFoldStretch
+// samples at a time: `each_stretch` receives, on a worker, the phases of
+// samples first ... last - 1; the calling thread adds each ordinary
+// estimate to `curve` in list order (fainter-than estimates and samples
+// without a magnitude never enter it; the curve does not depend on the
+// threads) and calls `progress` (when given) with the samples folded so far.
+// False, with the curve empty, when the period is 0 or a quotient
+// (time - epoch) / period is not finite; what `each_stretch` received is
+// then not to be used.
+constexpr size_t kFoldStretch = 1 << 13;
+using FoldedStretch = std::function<void(size_t first, size_t last, const long double* phases)>;
+using FoldProgress = std::function<void(size_t folded, size_t total)>;
+bool FoldSamples(const SampleSpan& samples, long double epoch, long double period, MeanCurve& curve,
+                 unsigned threads, const FoldedStretch& each_stretch, const FoldProgress& progress = {});
+
+// The same with every sample's phase into `phases` (one per sample, in
+// order; empty when the period is refused).
 bool FoldSamples(const SampleSpan& samples, long double epoch, long double period, std::vector<long double>& phases,
-                 MeanCurve& curve);
+                 MeanCurve& curve, unsigned threads = 1, const FoldProgress& progress = {});

@@ -98,8 +98,8 @@ long double PlainPower(const Series& s, long double period) { return period_refe
 std::vector<std::string> Search(const Series& s, bool pdm, unsigned threads, double& seconds, int& inexact) {
   std::vector<std::string> lines(static_cast<size_t>(s.grid.IntervalCount));
   const auto start = std::chrono::steady_clock::now();
-  const PdmSeries pdm_series = pdm ? PreparePdm(s.jd.data(), s.mag.data(), s.jd.size()) : PdmSeries{};
-  const DftSeries dft_series = pdm ? DftSeries{} : PrepareDft(s.jd.data(), s.mag.data(), s.jd.size());
+  const PdmSeries pdm_series = pdm ? PreparePdm(SamplesOf(s.jd.data(), s.mag.data(), s.jd.size())) : PdmSeries{};
+  const DftSeries dft_series = pdm ? DftSeries{} : PrepareDft(SamplesOf(s.jd.data(), s.mag.data(), s.jd.size()));
   inexact = 0;
   RunPeriodSearch(
       s.grid.IntervalCount, threads,

@@ -15,6 +15,7 @@
 #include "observations/star_query.h"
 #include "observations/store.h"
 #include "platform/binary_file.h"
+#include "platform/cpus.h"
 #include "platform/files.h"
 #include "platform/program.h"
 #include "platform/text_screen.h"
@@ -27,6 +28,7 @@ namespace {
 constexpr int32_t kFewestEstimates = 20;
 constexpr int32_t kMostIntervals = 10000;
 constexpr size_t kWriteChunk = 1 << 16;
+constexpr size_t kSetupProgressFrom = 200000;  // observations
 
 // What the two searches say and write differently.
 struct SearchTexts {
@@ -102,15 +104,6 @@ PeriodGrid AskPeriods() {
   return {shortest, longest - shortest, static_cast<int32_t>(intervals)};
 }
 
-// The centred times and magnitudes of the whole list, in list order.
-void CentredSeries(std::vector<long double>& jd, std::vector<long double>& mag) {
-  const ObsRecord* obs = Observations();
-  const size_t count = ObservationCount();
-  jd.resize(count);
-  mag.resize(count);
-  for (size_t j = 0; j < count; ++j) jd[j] = obs[j].ObsJD, mag[j] = obs[j].Magnitude;
-}
-
 struct ResultFile {
   platform::BinaryFile file;
   std::string pending;
@@ -149,7 +142,7 @@ void ComputeAndShow(const SearchTexts& texts, const PeriodGrid& grid, const PdmS
   int32_t power_top = 0;
   const bool is_pdm = texts.kind == SpectrumKind::Pdm;
   RunPeriodSearch(
-      grid.IntervalCount, SearchThreads(),
+      grid.IntervalCount, platform::UsableCpus(),
       [&](int32_t first, int32_t last, PeriodValue* values) {
         PdmScratch scratch;
         for (int32_t i = first; i <= last; ++i) {
@@ -162,13 +155,7 @@ void ComputeAndShow(const SearchTexts& texts, const PeriodGrid& grid, const PdmS
         PeriodValue value = computed;
         const long double period = TrialPeriod(grid, i);
         if (!is_pdm) {
-          // Where the bound leaves the raise of PowerTop in doubt, the
-          // extended power decides.
-          const long double top = power_top;
-          const bool doubtful = !value.exact && (std::fabs(value.value - top) <= value.bound ||
-                                                 Trunc(1.25L * (value.value - value.bound)) !=
-                                                     Trunc(1.25L * (value.value + value.bound)));
-          if (doubtful) value = {DftPowerExtended(dft, period), 0, true};
+          value = DftPowerForPowerTop(dft, period, value, power_top);
           power_top = RaisePowerTop(power_top, value.value);
         }
         out.Add(is_pdm ? ThetaLine(value.value) : PowerLine(value.value));
@@ -274,17 +261,29 @@ void PeriodSearch(const SearchTexts& texts) {
   // The store holds the centred values from now on, whatever follows.
   Flags.AnalysisInMemory = true;
 
-  std::vector<long double> jd, mag;
-  CentredSeries(jd, mag);
+  // The searches read the centred store in place.
+  const SampleSpan samples = SamplesOf(Observations(), ObservationCount(), &ObsRecord::ObsJD, &ObsRecord::Magnitude);
+  // A large store takes a visible time to prepare: a progress bar after
+  // the setup line.
+  const bool show_progress = samples.count >= kSetupProgressFrom;
+  const PreparationProgress progress = [&](size_t done, size_t total) {
+    if (!show_progress) return;
+    ShowProgress(20, 16, 40, static_cast<int32_t>(done * 1000 / (total > 0 ? total : 1)), 1000);
+    platform::KeepAlive();
+  };
   PdmSeries pdm;
   DftSeries dft;
   bool possible = false;
   if (texts.kind == SpectrumKind::Pdm) {
-    pdm = PreparePdm(jd.data(), mag.data(), jd.size());
+    pdm = PreparePdm(samples, progress);
     possible = PdmPossible(pdm);
   } else {
-    dft = PrepareDft(jd.data(), mag.data(), jd.size());
+    dft = PrepareDft(samples, progress);
     possible = DftPossible(dft);
+  }
+  if (show_progress) {
+    platform::GotoXY(1, 16);
+    platform::ClrEol();
   }
   if (!possible) {
     ShowRefusal(1, 17, "no spectrum can be computed", 25);

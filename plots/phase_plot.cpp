@@ -8,7 +8,9 @@
 #include "core/number_text.h"
 #include "observations/star_query.h"
 #include "observations/store.h"
+#include "platform/cpus.h"
 #include "platform/graphics.h"
+#include "platform/program.h"
 #include "platform/text_screen.h"
 #include "plots/assumed_period.h"
 #include "plots/page_geometry.h"
@@ -33,17 +35,51 @@ static struct {
   long double scale_top = 0;
   int16_t scale_span = 1;
   MeanCurve curve;
-  std::vector<long double> phases;  // of the observations, from the fold to the visit's start
-  bool folded = false;
-  std::vector<FoldedPoint> points;
+  bool folded = false;               // the points are those of the period just accepted
+  std::vector<FoldedPoint> points;  // of the observations, from the fold to the visit's end
 } state = {};
 
 SampleSpan StoreSamples() {
   return SamplesOf(Observations(), ObservationCount(), &ObsRecord::ObsJD, &ObsRecord::Magnitude);
 }
 
+// A store this large takes a visible time to fold: the entry shows a
+// progress bar under the period prompt.
+constexpr size_t kProgressFrom = 200000;
+constexpr int kProgressWidth = 50;
+
+// Folds the store on `period`: the mean curve, and the page points of the
+// visit (everything a page needs but its page test), found on the workers
+// as the fold gives the phases.
 bool FoldsTheStore(long double period) {
-  state.folded = FoldSamples(StoreSamples(), PhaseEpoch, period, state.phases, state.curve);
+  const SampleSpan samples = StoreSamples();
+  const bool show_progress = samples.count >= kProgressFrom;
+  const int progress_row = platform::WhereY() < 25 ? platform::WhereY() + 1 : 25;
+  if (show_progress) platform::TextColor(Colour::Yellow);
+  StoreScale(state.scale_top, state.scale_span);
+  BeginRows(state.scale_top, state.scale_span);
+  const ObsRecord* obs = Observations();
+  state.points.resize(samples.count);
+  state.folded = FoldSamples(
+      samples, PhaseEpoch, period, state.curve, platform::UsableCpus(),
+      [obs](size_t first, size_t last, const long double* phases) {
+        for (size_t i = first; i < last; ++i) {
+          const long double m = obs[i].Magnitude;
+          state.points[i] = FoldedPointOf(phases[i - first], m, RowOffset(PlotMagnitude(m)));
+        }
+      },
+      [&](size_t done, size_t total) {
+        if (!show_progress) return;
+        ShowProgress(1, progress_row, kProgressWidth, static_cast<int32_t>(done * 1000 / total), 1000);
+        platform::KeepAlive();
+      });
+  if (!state.folded) {
+    std::vector<FoldedPoint>().swap(state.points);
+    if (show_progress) {  // the prompt asks again
+      platform::GotoXY(1, progress_row);
+      platform::ClrEol();
+    }
+  }
   return state.folded;
 }
 
@@ -89,25 +125,14 @@ bool EnterPhasePlot() {
   state.page_count = 1;
   state.page = 1;
   state.magnification = 0;
-  StoreScale(state.scale_top, state.scale_span);
   // The period prompt has folded the observations when it accepted the period.
   if (!state.folded && !FoldsTheStore(AssumedPeriod)) return false;
   state.folded = false;
-  // Everything a page needs but its page test is fixed for the visit.
-  BeginRows(state.scale_top, state.scale_span);
-  const ObsRecord* obs = Observations();
-  state.points.resize(ObservationCount());
-  for (size_t i = 0; i < state.points.size(); ++i) {
-    const long double m = obs[i].Magnitude;
-    state.points[i] = FoldedPointOf(state.phases[i], m, RowOffset(PlotMagnitude(m)));
-  }
-  std::vector<long double>().swap(state.phases);
   return true;
 }
 
 void LeavePhasePlot() {
   state.folded = false;
-  std::vector<long double>().swap(state.phases);
   std::vector<FoldedPoint>().swap(state.points);
 }
 

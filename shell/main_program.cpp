@@ -121,8 +121,8 @@ void MainMenu() {
     // Wait for the next second without keeping the processor busy; a key
     // ends the wait at once so the menu answers without delay.
     do {
-      now = platform::LocalNow();
       ReleaseTimeSlice();
+      now = platform::LocalNow();
     } while (now.second == second && !KeyPressed());
   } while (!KeyPressed());
 

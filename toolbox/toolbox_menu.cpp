@@ -71,8 +71,8 @@ void WaitForKey() {
     Tick(now);
     const int second = now.second;
     do {
-      now = platform::LocalNow();
       ReleaseTimeSlice();
+      now = platform::LocalNow();
     } while (now.second == second && !KeyPressed());
   }
 }

@@ -2,8 +2,8 @@
 # Smoke test of the window program under a virtual X display (Xvfb): the
 # main menu appears in a 1280 x 960 window; F3 and a typed "a" each bring
 # the no-magnitudes refusal; the idle menu's CPU use and wake-ups stay under
-# their limits and stderr holds at most the one line about a missing sound
-# device; a resized window keeps the screen at a whole scale, centred;
+# their limits and its clock line changes every second; stderr holds at
+# most the one line about a missing sound device; a resized window keeps the screen at a whole scale, centred;
 # ALT-X, SIGTERM and closing the window all end through the shutdown
 # (temporary file erased, settings saved, exit code 0); the error tone is a
 # 500 Hz square wave; the cursor blinks; a lightcurve fills the window in
@@ -137,6 +137,33 @@ echo "sdl_smoke: idle main menu: $percent % of one core, $per_second wake-ups a 
 awk -v p="$percent" -v l="$limit" 'BEGIN { exit !(p <= l) }' || fail "idle CPU $percent % is over $limit %"
 awk -v p="$per_second" -v l="$wakeup_limit" 'BEGIN { exit !(p <= l) }' ||
   fail "$per_second idle wake-ups a second are more than $wakeup_limit"
+# The clock line (row 23) changes every second: over about 5.5 s of
+# screenshots of that row, the clock turns at least 5 times and never stays
+# for 1.5 s (a clock that turns every 2 s turns at most 3 times).
+clock_changes=0
+last_sum=""
+last_change=""
+longest_gap=0
+clock_end=$(( $(date +%s%N) + 5500000000 ))
+while [ "$(date +%s%N)" -lt "$clock_end" ]; do
+  import -window "$wid" -crop "1280x32+0+$(( 80 + 22 * 32 ))" +repage clock.png
+  taken="$(date +%s%N)"
+  sum="$(md5sum <clock.png | cut -d' ' -f1)"
+  if [ -n "$last_sum" ] && [ "$sum" != "$last_sum" ]; then
+    clock_changes=$((clock_changes + 1))
+    if [ -n "$last_change" ]; then
+      gap=$(( (taken - last_change) / 1000000 ))
+      [ "$gap" -gt "$longest_gap" ] && longest_gap=$gap
+    fi
+    last_change=$taken
+  fi
+  last_sum=$sum
+  sleep 0.1
+done
+echo "sdl_smoke: the menu's clock line changed $clock_changes times in 5.5 s, at most $longest_gap ms apart"
+[ "$clock_changes" -ge 5 ] || fail "the clock line changed only $clock_changes times in 5.5 s"
+[ "$longest_gap" -lt 1500 ] || fail "the clock line stayed $longest_gap ms"
+
 if [ "${MERIDAN_SMOKE_IDLE_ONLY:-}" = 1 ]; then
   xdotool key alt+x
   expect_clean_end "ALT-X"

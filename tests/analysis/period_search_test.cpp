@@ -15,6 +15,7 @@
 #include "analysis/pdm.h"
 #include "analysis/period_peaks.h"
 #include "analysis/period_search.h"
+#include "core/number_text.h"
 #include "tests/analysis/period_reference.h"
 
 namespace {
@@ -94,7 +95,7 @@ TEST(PeriodGrid, CentringAndResultLines) {
 
 TEST(Pdm, EqualsTheExtendedFormulaBitForBit) {
   const Series s = Generated(3000, 4000, 5.366L, 7);
-  const PdmSeries series = PreparePdm(s.jd.data(), s.mag.data(), s.jd.size());
+  const PdmSeries series = PreparePdm(SamplesOf(s.jd.data(), s.mag.data(), s.jd.size()));
   ASSERT_TRUE(PdmPossible(series));
   PdmScratch scratch;
   const PeriodGrid grid{1, 19, 400};
@@ -110,6 +111,20 @@ TEST(Pdm, EqualsTheExtendedFormulaBitForBit) {
   EXPECT_EQ(wrong, 0);
 }
 
+// A list longer than two stretches of the work space: each bin's sums go on
+// from stretch to stretch in list order.
+TEST(Pdm, ListsLongerThanAStretch) {
+  const Series s = Generated(2 * kPdmStretch + 1001, 30000, 7.25L, 21);
+  const PdmSeries series = PreparePdm(SamplesOf(s.jd.data(), s.mag.data(), s.jd.size()));
+  PdmScratch scratch;
+  for (long double p : {1.3L, 7.25L, 40.0L}) {
+    const long double want = ReferenceTheta(s, p);
+    EXPECT_EQ(PdmTheta(series, p, scratch), want) << static_cast<double>(p);
+    EXPECT_EQ(PdmTheta(series, p, scratch, false), want) << static_cast<double>(p);
+  }
+  EXPECT_LE(scratch.cover_a.size(), static_cast<size_t>(kPdmStretch));
+}
+
 // Observations whose phases fall exactly on tenths, where a double phase
 // may land in the neighbouring bin.
 TEST(Pdm, PhasesOnTenthBoundaries) {
@@ -118,7 +133,7 @@ TEST(Pdm, PhasesOnTenthBoundaries) {
     s.jd.push_back(j * 0.1L + (j % 7) * 0.3L);
     s.mag.push_back((j * 37 % 23) / 10.0L - 1);
   }
-  const PdmSeries series = PreparePdm(s.jd.data(), s.mag.data(), s.jd.size());
+  const PdmSeries series = PreparePdm(SamplesOf(s.jd.data(), s.mag.data(), s.jd.size()));
   PdmScratch scratch;
   for (long double p : {0.1L, 0.3L, 0.7L, 1.0L, 1.1L, 2.3L, 3.7L}) {
     const long double want = ReferenceTheta(s, p);
@@ -128,29 +143,31 @@ TEST(Pdm, PhasesOnTenthBoundaries) {
 
 TEST(Pdm, NeedsTwoDifferentMagnitudes) {
   const std::vector<long double> jd = {0, 1, 2, 3}, flat = {0.5L, 0.5L, 99, 0.5L}, one = {99, 1, 99, -7};
-  EXPECT_FALSE(PdmPossible(PreparePdm(jd.data(), flat.data(), jd.size())));
-  EXPECT_FALSE(PdmPossible(PreparePdm(jd.data(), one.data(), jd.size())));
+  EXPECT_FALSE(PdmPossible(PreparePdm(SamplesOf(jd.data(), flat.data(), jd.size()))));
+  EXPECT_FALSE(PdmPossible(PreparePdm(SamplesOf(jd.data(), one.data(), jd.size()))));
   EXPECT_EQ(PhaseTenth(0.95L, 1), 9);
   EXPECT_EQ(PhaseTenth(3.05L, 1), 0);
 }
 
 TEST(Dft, ExtendedPowerAndNormalisation) {
   const Series s = Generated(500, 3000, 7.1L, 11);
-  const DftSeries series = PrepareDft(s.jd.data(), s.mag.data(), s.jd.size());
+  const DftSeries series = PrepareDft(SamplesOf(s.jd.data(), s.mag.data(), s.jd.size()));
   ASSERT_TRUE(DftPossible(series));
   for (long double p : {2.5L, 7.1L, 33.3L}) EXPECT_EQ(DftPowerExtended(series, p), ReferencePower(s, p));
   // A magnitude below -5 takes part in the DFT, unlike in PDM.
   const std::vector<long double> jd = {0, 1, 2}, mag = {1, -6, 3};
-  const DftSeries three = PrepareDft(jd.data(), mag.data(), jd.size());
+  const DftSeries three = PrepareDft(SamplesOf(jd.data(), mag.data(), jd.size()));
   EXPECT_EQ(three.count, 3);
   EXPECT_EQ(three.power_norm, 2.0L / (3 * 46.0L));
 }
 
 // The fast sines and cosines give every power line the extended power
-// gives, over a long time base (phases up to 1e5 radians).
+// gives, over a long time base (phases up to 1e5 radians); the plain and the
+// compensated fast sums each lie within their bounds of the extended power,
+// the compensated bound far inside the plain one.
 TEST(Dft, FastPowerPrintsAsTheExtendedOne) {
   const Series s = Generated(4000, 20000, 5.366L, 3);
-  const DftSeries series = PrepareDft(s.jd.data(), s.mag.data(), s.jd.size());
+  const DftSeries series = PrepareDft(SamplesOf(s.jd.data(), s.mag.data(), s.jd.size()));
   const PeriodGrid grid{0.5L, 9, 300};
   for (int32_t i = 1; i <= grid.IntervalCount; ++i) {
     const long double p = TrialPeriod(grid, i);
@@ -159,7 +176,69 @@ TEST(Dft, FastPowerPrintsAsTheExtendedOne) {
     EXPECT_EQ(PowerLine(got.value), PowerLine(want)) << static_cast<double>(p);
     EXPECT_LE(std::fabs(got.value - want), got.exact ? 0 : got.bound) << static_cast<double>(p);
     EXPECT_LT(got.bound, 1e-6L);
+    const PeriodValue plain = DftPowerFast(series, p), compensated = DftPowerCompensated(series, p);
+    ASSERT_FALSE(plain.exact || compensated.exact);
+    EXPECT_LE(std::fabs(plain.value - want), plain.bound) << static_cast<double>(p);
+    EXPECT_LE(std::fabs(compensated.value - want), compensated.bound) << static_cast<double>(p);
+    EXPECT_LT(compensated.bound, plain.bound / 4) << static_cast<double>(p);
   }
+}
+
+// Six observations at time 0 whose power is exactly 45/16 = 2.8125, on the
+// rounding boundary of its printed text: neither fast bound can decide the
+// line, so it comes from the extended formula. Five whose power is 4/5,
+// where 1.25 power is 1: the raise of PowerTop from 0 is decided likewise.
+TEST(Dft, APowerOnARoundingBoundaryComesFromTheExtendedFormula) {
+  const std::vector<long double> jd(6, 0.0L), mag = {-5, -5, -5, -4, -1, 2};
+  const DftSeries series = PrepareDft(SamplesOf(jd.data(), mag.data(), jd.size()));
+  ASSERT_TRUE(DftPossible(series));
+  const long double want = period_reference::Power(jd, mag, 3.0L);
+  EXPECT_NEAR(static_cast<double>(want), 2.8125, 1e-15);
+  const PeriodValue plain = DftPowerFast(series, 3.0L), compensated = DftPowerCompensated(series, 3.0L);
+  EXPECT_TRUE(PrintedPowerInDoubt(plain.value, plain.bound));
+  EXPECT_TRUE(PrintedPowerInDoubt(compensated.value, compensated.bound));
+  const PeriodValue got = DftPower(series, 3.0L);
+  EXPECT_TRUE(got.exact);
+  EXPECT_EQ(got.value, want);
+
+  const std::vector<long double> five(5, 0.0L), one_bright = {1, 0, 0, 0, 0};
+  const DftSeries top_series = PrepareDft(SamplesOf(five.data(), one_bright.data(), five.size()));
+  const long double top_want = period_reference::Power(five, one_bright, 3.0L);
+  const PeriodValue fast = DftPower(top_series, 3.0L);
+  ASSERT_FALSE(fast.exact);
+  EXPECT_TRUE(PowerTopRaiseInDoubt(fast, 0));
+  const PeriodValue settled = DftPowerForPowerTop(top_series, 3.0L, fast, 0);
+  EXPECT_TRUE(settled.exact);
+  EXPECT_EQ(settled.value, top_want);
+  EXPECT_EQ(RaisePowerTop(0, settled.value), Trunc(1.25L * top_want));
+  // Far from PowerTop and from a step of 1.25 power, the value stands.
+  const PeriodValue clear = DftPowerForPowerTop(top_series, 3.0L, {0.5L, 1e-9L, false}, 3);
+  EXPECT_EQ(clear.value, 0.5L);
+  EXPECT_FALSE(clear.exact);
+}
+
+// The boundaries of the two doubts: the printed text of a power, and the
+// raise of PowerTop (equal to it within the bound, or a step of
+// Trunc(1.25 power) inside the bound).
+TEST(Dft, DoubtfulPowerBoundaries) {
+  struct Case {
+    long double power, bound;
+    bool printed;
+  };
+  for (const Case& c : {Case{1.2344L, 1e-5L, false}, Case{1.2345L, 1e-5L, true}, Case{1.2347L, 1e-4L, false},
+                        Case{1.2347L, 3e-4L, true}, Case{0, 1e-9L, false}, Case{2.8125L, 1e-12L, true}})
+    EXPECT_EQ(PrintedPowerInDoubt(c.power, c.bound), c.printed) << static_cast<double>(c.power);
+  struct TopCase {
+    PeriodValue value;
+    int32_t top;
+    bool doubt;
+  };
+  for (const TopCase& c : {TopCase{{10, 0.1L, false}, 10, true}, TopCase{{10.2L, 0.1L, false}, 10, false},
+                           TopCase{{10.25L, 0.25L, false}, 10, true}, TopCase{{10.25L, 0.125L, false}, 10, false},
+                           TopCase{{10.4L, 0.01L, false}, 5, true}, TopCase{{10.5L, 0.01L, false}, 5, false},
+                           TopCase{{10, 0.5L, true}, 10, false}})
+    EXPECT_EQ(PowerTopRaiseInDoubt(c.value, c.top), c.doubt)
+        << static_cast<double>(c.value.value) << " +- " << static_cast<double>(c.value.bound) << " top " << c.top;
 }
 
 TEST(Dft, ConstantMagnitudesHaveNoSpectrum) {
@@ -167,9 +246,9 @@ TEST(Dft, ConstantMagnitudesHaveNoSpectrum) {
   // counted) have a Q above 0 but no spectrum either.
   const std::vector<long double> jd = {0, 1, 2}, zero = {0, 0, 0}, equal = {0.76L, 0.76L, 0.76L},
                                  single = {99, 2, 99};
-  EXPECT_FALSE(DftPossible(PrepareDft(jd.data(), zero.data(), jd.size())));
-  EXPECT_FALSE(DftPossible(PrepareDft(jd.data(), equal.data(), jd.size())));
-  EXPECT_FALSE(DftPossible(PrepareDft(jd.data(), single.data(), jd.size())));
+  EXPECT_FALSE(DftPossible(PrepareDft(SamplesOf(jd.data(), zero.data(), jd.size()))));
+  EXPECT_FALSE(DftPossible(PrepareDft(SamplesOf(jd.data(), equal.data(), jd.size()))));
+  EXPECT_FALSE(DftPossible(PrepareDft(SamplesOf(jd.data(), single.data(), jd.size()))));
 }
 
 TEST(Dft, PowerTopIsARunningHeadroom) {

@@ -107,3 +107,48 @@ TEST(FoldSamples, RefusesAPeriodThatCannotFold) {
 }
 
 }  // namespace
+
+namespace {
+
+// A list of several stretches folded on 1 and on 4 workers: every phase is
+// FoldPhase's, the mean curve is the one of adding the samples in list
+// order, the progress rises to the whole list; a quotient that is not
+// finite in a late stretch still refuses the period.
+TEST(FoldSamples, OnWorkersInStretches) {
+  std::vector<Record> records;
+  for (size_t i = 0; i < 5 * kFoldStretch + 17; ++i)
+    records.push_back({2450000 + 0.37L * static_cast<long double>(i), i % 13 == 0 ? 99 : i % 17 == 0 ? -12.5L : 9 + (i % 29) / 10.0L});
+  const SampleSpan samples = SamplesOf(records.data(), records.size(), &Record::jd, &Record::magnitude);
+  MeanCurve want;
+  for (const Record& r : records)
+    if (IsOrdinaryEstimate(r.magnitude)) AddToMeanCurve(want, FoldPhase(r.jd, 2450001.5L, 5.366L), r.magnitude);
+  for (unsigned threads : {1u, 4u}) {
+    std::vector<long double> phases;
+    MeanCurve curve;
+    std::vector<size_t> progress;
+    ASSERT_TRUE(FoldSamples(samples, 2450001.5L, 5.366L, phases, curve, threads,
+                            [&](size_t done, size_t total) {
+                              EXPECT_EQ(total, records.size());
+                              progress.push_back(done);
+                            }));
+    ASSERT_EQ(phases.size(), records.size());
+    for (size_t i = 0; i < records.size(); i += 101) EXPECT_EQ(phases[i], FoldPhase(records[i].jd, 2450001.5L, 5.366L));
+    for (int bin = 0; bin <= kPhaseBins; ++bin) {
+      EXPECT_EQ(curve.Count[bin], want.Count[bin]) << threads << " threads, bin " << bin;
+      EXPECT_EQ(curve.Sum[bin], want.Sum[bin]) << threads << " threads, bin " << bin;
+    }
+    ASSERT_EQ(progress.size(), 7u);  // at the start and after each of the 6 stretches
+    EXPECT_EQ(progress.front(), 0u);
+    EXPECT_EQ(progress.back(), records.size());
+    for (size_t k = 1; k < progress.size(); ++k) EXPECT_GT(progress[k], progress[k - 1]);
+  }
+  records[4 * kFoldStretch + 3].jd = 1e4930L;  // (t - epoch) / period overflows
+  std::vector<long double> phases;
+  MeanCurve curve;
+  EXPECT_FALSE(FoldSamples(SamplesOf(records.data(), records.size(), &Record::jd, &Record::magnitude), 2450001.5L,
+                           1e-4L, phases, curve, 4));
+  EXPECT_TRUE(phases.empty());
+  EXPECT_EQ(curve.Count[0], 0);
+}
+
+}  // namespace
