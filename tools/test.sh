@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and tests Meridan:
-# - the package installer's own check (tools/deps_test.sh) and the layer
-#   check (tools/check_layers.sh);
+# - the package installer's own check (tools/deps_test.sh), the layer
+#   check (tools/check_layers.sh) and the aarch64 cross compile of the tree
+#   (tools/cross_build.sh);
 # - the Release build of the two programs into build/, as tools/run.sh
 #   makes it (what packagers and most users build; like every build it must
 #   be free of warnings): tools/run.sh must start the window in the caller's
@@ -14,6 +15,7 @@ cd "$(dirname "$0")/.."
 root="$(pwd)"
 tools/deps_test.sh
 tools/check_layers.sh
+tools/cross_build.sh build-aarch64
 . tools/deps.sh
 meridan_install_missing xvfb xauth imagemagick xdotool
 jobs="$(nproc)"
