@@ -99,8 +99,64 @@ std::string BandKey(std::string_view band) {
 
 bool SameBand(std::string_view field, std::string_view band_key) { return BandKey(field) == band_key; }
 
+namespace {
+
+// The fields at runs of blanks and tabs; quotes are ordinary characters.
+void SplitAtBlankRuns(std::string_view line, AavsoFields& fields) {
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && IsBlank(line[i])) ++i;
+    if (i == line.size()) break;
+    const size_t first = i;
+    while (i < line.size() && !IsBlank(line[i])) ++i;
+    if (fields.count < kMaxFields) fields.span[fields.count] = {line.data() + first, i - first};
+    ++fields.count;
+  }
+}
+
+// The field `index` of a line split as `fields` was: walked to from the
+// last kept one.
+std::string_view FieldBeyondKept(const AavsoFields& fields, size_t index) {
+  const AavsoFields::Span& last = fields.span[kMaxFields - 1];
+  const char* const end = fields.line.data() + fields.line.size();
+  const char* from = last.data + last.size;  // at the delimiter after the last kept field
+  size_t at = kMaxFields - 1;
+  while (at < index && from < end) {
+    ++from;  // past the delimiter
+    if (fields.delimiter == kBlankRuns) {
+      while (from < end && IsBlank(*from)) ++from;
+    }
+    const char* stop = from;
+    if (fields.delimiter == kBlankRuns) {
+      while (stop < end && !IsBlank(*stop)) ++stop;
+    } else {
+      if (fields.quoting && stop < end && *stop == '"') {
+        const size_t close = ClosingQuote(std::string_view(stop, static_cast<size_t>(end - stop)));
+        if (close != std::string_view::npos) stop += close + 1;
+      }
+      while (stop < end && *stop != fields.delimiter) ++stop;
+    }
+    ++at;
+    if (at == index) return std::string_view(from, static_cast<size_t>(stop - from));
+    from = stop;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string_view AavsoFields::at(size_t index) const {
+  if (index >= count) return {};
+  if (index < kMaxFields) return std::string_view(span[index].data, span[index].size);
+  return FieldBeyondKept(*this, index);
+}
+
 void SplitFields(std::string_view line, char delimiter, bool quoting, AavsoFields& fields) {
   fields.count = 0;
+  fields.line = line;
+  fields.delimiter = delimiter;
+  fields.quoting = quoting;
+  if (delimiter == kBlankRuns) return SplitAtBlankRuns(line, fields);
   const char* const end = line.data() + line.size();
   const char* start = line.data();
   const bool any_quote = quoting && std::memchr(start, '"', line.size()) != nullptr;
@@ -167,8 +223,15 @@ std::string_view Unquote(std::string_view field, char* buffer, size_t buffer_siz
   return std::string_view(buffer, length);
 }
 
-long double AavsoMagnitude(std::string_view field) {
+std::string_view FieldValue(std::string_view field, char* buffer, size_t buffer_size) {
   field = TrimField(field);
+  if (!field.empty() && field[0] == '"') field = TrimField(Unquote(field, buffer, buffer_size));
+  return field;
+}
+
+long double AavsoMagnitude(std::string_view field) {
+  char buffer[64];
+  field = FieldValue(field, buffer, sizeof buffer);
   const bool fainter = !field.empty() && field[0] == '<';
   if (fainter) field = TrimField(field.substr(1));
   long double value = 0;

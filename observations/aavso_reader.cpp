@@ -4,6 +4,8 @@
 #include "observations/aavso_reader.h"
 
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "astro/calendar.h"
 #include "core/ascii.h"
@@ -22,10 +24,76 @@ constexpr ScanLayout kAavsoScan = {" of file scanned - : ", Colour::Black, platf
 // Lines looked at to tell what a file is.
 constexpr int kKindLines = 100;
 
+// Other stars' names counted for the report of a reading that found nothing.
+constexpr size_t kCountedNames = 100000;
+constexpr size_t kShownNames = 3;
+
+// Why the last reading's lines of data were not the selection's.
+struct Misses {
+  int64_t other_band = 0, outside = 0;  // lines of the star
+  std::string last_name;                // of the last other star's line
+  std::vector<std::string> first_names;  // the first kShownNames other stars
+  std::unordered_set<std::string> names;  // every other star, up to kCountedNames
+};
+
 static struct {
   AavsoSkipped skipped;
   bool times_heliocentric = false;  // of the last Extended reading
+  bool star_names = true;           // the last download had a star-name column
+  Misses misses;
 } state = {};
+
+void CountMiss(AavsoMiss miss, const std::string& other_star) {
+  Misses& misses = state.misses;
+  switch (miss) {
+    case AavsoMiss::None: return;
+    case AavsoMiss::OtherBand: ++misses.other_band; return;
+    case AavsoMiss::Outside: ++misses.outside; return;
+    case AavsoMiss::OtherStar: break;
+  }
+  if (other_star == misses.last_name) return;
+  misses.last_name = other_star;
+  const std::string key = MakeAavsoSelection(other_star, "", 0, 0).star;
+  if (misses.names.size() >= kCountedNames || !misses.names.insert(key).second) return;
+  if (misses.first_names.size() < kShownNames) misses.first_names.push_back(key);
+}
+
+// Row 13 when a reading ran to its end, found lines and none of them
+// matched, and nothing else there says why: one line of the reason.
+void ReportWhyNothing(std::string_view kind) {
+  constexpr size_t kRoom = platform::kTextColumns - 3;
+  const Misses& misses = state.misses;
+  std::string why;
+  if (misses.other_band + misses.outside > 0) {
+    why = IntText(misses.other_band + misses.outside) + " lines of this star: " +
+          IntText(misses.other_band) + " in other bands, " + IntText(misses.outside) +
+          " outside the interval";
+  } else if (!misses.names.empty()) {
+    const size_t count = misses.names.size();
+    if (count >= kCountedNames) {
+      why = "no line for this star; the file holds many others";
+    } else {
+      why = "no line for this star; the file holds " + IntText(static_cast<int64_t>(count)) +
+            (count == 1 ? " other: " : " others: ");
+      // Whole names, as many as fit, and "..." for the rest.
+      size_t shown = 0;
+      for (const std::string& name : misses.first_names) {
+        const std::string next = (shown > 0 ? ", " : "") + name;
+        if (why.size() + next.size() + 5 > kRoom) break;
+        why += next;
+        ++shown;
+      }
+      if (count > shown) why += shown > 0 ? ", ..." : "...";
+    }
+  } else {
+    why = "no line could be read as an " + std::string(kind) + " file";
+  }
+  if (why.size() > kRoom) why = why.substr(0, kRoom - 3) + "...";
+  platform::GotoXY(3, 13);
+  platform::TextColor(Colour::LightRed);
+  platform::Write(why);
+  platform::WriteLn();
+}
 
 AavsoSelection CurrentSelection() {
   return MakeAavsoSelection(StarQuery.StarName, StarQuery.Band, StarQuery.JDStart, StarQuery.JDEnd);
@@ -33,10 +101,14 @@ AavsoSelection CurrentSelection() {
 
 // Row 13, when something of the selection was skipped and the reading ran to
 // its end (a stopped reading keeps its message there).
-void ReportSkipped(bool stopped) {
+void ReportSkipped(bool stopped, std::string_view kind) {
   const AavsoSkipped& skipped = state.skipped;
   const int64_t total = skipped.failed_validation + skipped.unreadable;
-  if (total == 0 || stopped || !Flags.ReadSucceeded) return;
+  if (stopped || !Flags.ReadSucceeded || LastScanFoundFileChanged()) return;
+  if (total == 0) {
+    if (ObsList.MatchCount == 0 && ObsList.ScanCount > 0) ReportWhyNothing(kind);
+    return;
+  }
   platform::GotoXY(3, 13);
   platform::TextColor(Colour::LightRed);
   platform::Write(IntText(total, 7) + " lines skipped: " + IntText(skipped.failed_validation) +
@@ -49,6 +121,7 @@ void ReportSkipped(bool stopped) {
 template <class Parser, class Parse>
 Parser ReadAavso(Parse parse, std::string_view kind) {
   state.skipped = {};
+  state.misses = {};
   const AavsoSelection selection = CurrentSelection();
   Parser parser;
   long double last_jd = 0;
@@ -60,7 +133,7 @@ Parser ReadAavso(Parse parse, std::string_view kind) {
           case AavsoVerdict::Observation: last_jd = fields.ObsJD; return true;
           case AavsoVerdict::Unreadable: ++state.skipped.unreadable; return false;
           case AavsoVerdict::FailedValidation: ++state.skipped.failed_validation; return false;
-          case AavsoVerdict::NotSelected: return false;
+          case AavsoVerdict::NotSelected: CountMiss(parser.miss, parser.other_star); return false;
         }
         return false;
       },
@@ -69,7 +142,7 @@ Parser ReadAavso(Parse parse, std::string_view kind) {
         return "stopping " + std::string(kind) + " file search at JD " + RealText(last_jd, 12, 4) +
                " (" + JDToText(last_jd, 0) + " UT)";
       });
-  ReportSkipped(stopped);
+  ReportSkipped(stopped, kind);
   return parser;
 }
 
@@ -80,9 +153,13 @@ bool EndsWith(std::string_view name, std::string_view upper_extension) {
 
 }  // namespace
 
-void ReadAavsoDownload() { ReadAavso<DownloadParser>(ParseDownloadLine, "AAVSO download"); }
+void ReadAavsoDownload() {
+  const DownloadParser parser = ReadAavso<DownloadParser>(ParseDownloadLine, "AAVSO download");
+  state.star_names = !parser.started || parser.layout.star[0] >= 0;
+}
 
 void ReadAavsoExtended() {
+  state.star_names = true;
   state.times_heliocentric =
       ReadAavso<ExtendedParser>(ParseExtendedLine, "AAVSO report").heliocentric_read;
 }
@@ -91,25 +168,27 @@ AavsoSkipped LastAavsoSkipped() { return state.skipped; }
 
 bool LastAavsoTimesHeliocentric() { return state.times_heliocentric; }
 
+bool LastAavsoFileHadStarNames() { return state.star_names; }
+
 AavsoKind AavsoKindOf(std::string_view file) {
   const bool download_name = EndsWith(file, ".CSV") || EndsWith(file, ".TSV");
-  platform::TextFile text;
-  if (!platform::OpenTextFile(text, file)) return download_name ? AavsoKind::Download : AavsoKind::None;
   AavsoKind kind = download_name ? AavsoKind::Download : AavsoKind::None;
-  std::string_view line;
+  std::vector<std::string> lines;
+  FirstLinesOf(file, kKindLines, platform::kMaxLineBytes, lines);
+  // The download parser's own rule for the lines before its layout.
+  DownloadParser preamble;
+  const AavsoSelection nothing;
+  ObservationFields ignored;
   bool first = true;
-  for (int n = 0; n < kKindLines && platform::ReadTextLine(text, line); ++n) {
+  for (const std::string& line : lines) {
     const std::string_view content = TrimField(line);
     if (content.empty()) continue;
-    if (first && IsExtendedTypeLine(content)) {
-      kind = AavsoKind::Extended;
-      break;
-    }
+    if (first && IsExtendedTypeLine(content)) return AavsoKind::Extended;
     first = false;
     if (content[0] == '#') continue;
-    if (IsDownloadHeader(line) || HasDownloadColumns(line)) kind = AavsoKind::Download;
-    break;
+    if (IsDownloadHeader(line) || HasDownloadColumns(line)) return AavsoKind::Download;
+    ParseDownloadLine(line, preamble, nothing, ignored);
+    if (preamble.started) break;  // past the lines a download may begin with
   }
-  platform::CloseTextFile(text);
   return kind;
 }

@@ -78,11 +78,11 @@ const std::vector<RealFile>& RealFiles() {
          Row row = Fields(f, 12, 3, 0, 1, 13);  // the 10th field may read DELTA CEP
          return row;
        }},
-      // The truncated last line belongs to the star of the line before it.
+      // The truncated last line, cut before its star name, is no star's.
       {"download_format1.txt", "miu cep", "MIU CEP", "MIU CEP", '\t',
-       [](const auto& f, const Row& previous) {
+       [](const auto& f, const Row&) {
          Row row = Fields(f, 17, 4, 0, 1, 13);
-         if (f.size() < 18) row.star = previous.star;
+         if (f.size() < 18) row.star.clear();
          return row;
        }},
       // Two columns: every line is the star, in no band.
@@ -237,7 +237,11 @@ TEST_P(RealAavsoFile, ReadsWhatTheFileHoldsAndDrawsIt) {
   EXPECT_NE(text[11].find("100% of file scanned - : " + IntText(e.count) + " matching observations"),
             std::string::npos)
       << text[11];
-  if (e.skipped == 0) {
+  if (e.skipped == 0 && !found) {
+    // Nothing found, nothing skipped: one line says why.
+    EXPECT_NE(text[12].find("lines of this star: "), std::string::npos) << text[12];
+    EXPECT_EQ(AttrAt(attr, 3, 13), kLightRedOnGrey);
+  } else if (e.skipped == 0) {
     EXPECT_EQ(text[12], Blank(80));
   } else {
     ExpectCells(text, attr, 3, 13, IntText(e.skipped, 7) + " lines skipped", kLightRedOnGrey);

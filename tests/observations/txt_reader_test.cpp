@@ -151,6 +151,7 @@ TEST_F(TxtReader, LinesAcrossBufferRefillsAndALineLongerThanTheBufferAreReadWhol
     } else {
       text += std::string(others[i / 2 % 8]) + (i % 5 == 0 ? "" : " 19981012.5 120 X") + padding +
               line_end;
+      if (i / 2 % 8 == 3) ++lines;  // a lone CR, always followed by a blank, ends a line
     }
     if (i == 60000) {
       text += "CYGSS 19981012.5 130 LONG" + std::string(3 << 20, 'x') + "\n";
