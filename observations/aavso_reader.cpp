@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr ScanLayout kAavsoScan = {" of file scanned - : ", Colour::Black, platform::kMaxLineBytes};
+constexpr ScanLayout kAavsoScan = {" of file scanned : ", Colour::Black, platform::kMaxLineBytes};
 // Lines looked at to tell what a file is.
 constexpr int kKindLines = 100;
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr ScanLayout kRawScan = {" of file scanned - : ", Colour::Black, kRawLastColumn};
+constexpr ScanLayout kRawScan = {" of file scanned : ", Colour::Black, kRawLastColumn};
 
 }  // namespace
 

@@ -49,7 +49,7 @@ void UnchangedRange(int64_t done, int64_t total, int64_t& from, int64_t& until) 
   if (total <= 0 || done < 0) return;
   from = 0;
   until = INT64_MAX;
-  for (const int64_t steps : {int64_t{200}, int64_t{2 * kBarWidth}}) {
+  for (const int64_t steps : {int64_t{200}, int64_t{2 * (kBarWidth + 1)}}) {
     const int64_t step = done * steps / total;
     if (done * steps % total == 0) {
       from = until = done;  // exactly at such a place: write it, and the next one

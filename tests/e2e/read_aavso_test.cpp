@@ -234,7 +234,7 @@ TEST_P(RealAavsoFile, ReadsWhatTheFileHoldsAndDrawsIt) {
   ExpectCells(text, attr, 50, 9, "Band (Enter = all) ? ", 0x7F);
   ExpectCells(text, attr, 71, 9, typed_band, kYellowOnGrey);
   // The progress row ends with the count; row 13 names what was skipped.
-  EXPECT_NE(text[11].find("100% of file scanned - : " + IntText(e.count) + " matching observations"),
+  EXPECT_NE(text[11].find("100% of file scanned : " + IntText(e.count) + " matching observations"),
             std::string::npos)
       << text[11];
   if (e.skipped == 0 && !found) {
@@ -247,8 +247,13 @@ TEST_P(RealAavsoFile, ReadsWhatTheFileHoldsAndDrawsIt) {
     ExpectCells(text, attr, 3, 13, IntText(e.skipped, 7) + " lines skipped", kLightRedOnGrey);
   }
   if (found) {
+    // The two-column file names no star: the report says so.
+    const bool star_names = std::string(file.name) != "eps_aur.tsv";
     ExpectCells(text, attr, 3, 14,
-                IntText(e.count, 7) + " matching observations of " + file.shown_star + " found.",
+                IntText(e.count, 7) +
+                    (star_names ? " matching observations of " + std::string(file.shown_star) + " found."
+                                : " estimates taken for " + std::string(file.shown_star) +
+                                      " - the file holds no star names."),
                 kYellowOnGrey);
     ExpectCells(text, attr, 20, 16,
                 "Earliest -  JD " + RealText(e.earliest, 12, 4) + "   (" + JDToText(e.earliest, 0) + " UT)",

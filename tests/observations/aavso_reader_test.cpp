@@ -59,7 +59,7 @@ TEST_F(AavsoReader, FillsTheStoreAndNamesTheSkippedLines) {
                              " failed validation, " + IntText(c.unreadable) + " unreadable");
       EXPECT_EQ(ColourAt(3, 13), 12);
     }
-    EXPECT_EQ(Row(12).substr(26), "\xB0" "100% of file scanned - : " + IntText(c.count) +
+    EXPECT_EQ(Row(12).substr(26), "\xDB" "100% of file scanned : " + IntText(c.count) +
                                       " matching observations");
   }
   // All bands: the store's statistics over the three accepted.

@@ -100,10 +100,11 @@ TEST_F(RawReader, AnUnreadableFileIsReportedAndTheProgressRowsShowTheCount) {
 
   Read(ReadRawFile, DataFile("DELCEP.RAW"), "DEL CEP", 2450010, 2450020);
   EXPECT_TRUE(Flags.ReadSucceeded);
-  EXPECT_EQ(Row(12), std::string(1, ' ') + std::string(25, '\xDB') + '\xB0' +
-                         "100% of file scanned - : 110 matching observations");
-  EXPECT_EQ(ColourAt(29, 12), 10);
-  EXPECT_EQ(ColourAt(40, 12), 0);  // the counts in black
+  EXPECT_EQ(Row(12), std::string(1, ' ') + std::string(26, '\xDB') +
+                         "100% of file scanned : 110 matching observations");
+  EXPECT_EQ(ColourAt(27, 12), 10);  // the bar in light green,
+  EXPECT_EQ(ColourAt(29, 12), 0);   // its percentage in black
+  EXPECT_EQ(ColourAt(40, 12), 0);   // and the counts
 }
 
 uint64_t NoMemoryLeft() { return 1; }

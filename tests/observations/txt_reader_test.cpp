@@ -206,8 +206,8 @@ TEST_F(TxtReader, ProgressRowsShowTheScanAndTheFinalCountInLightGreen) {
     lines += (i % 5 == 0 ? "CYGSS" : "CYGRR") + std::string(" 19981012.5 120 AAA\n");
   Read(ReadTxtFile, dir.Write("progress.txt", lines), "SS CYG", kJD19981012, kJD19981012 + 1);
   EXPECT_EQ(ObsList.MatchCount, 5);
-  EXPECT_EQ(Row(12), std::string(1, ' ') + std::string(25, '\xDB') + '\xB0' +
-                         "100% of file scanned - : 5 matching observations");
+  EXPECT_EQ(Row(12), std::string(1, ' ') + std::string(26, '\xDB') +
+                         "100% of file scanned : 5 matching observations");
   EXPECT_EQ(ColourAt(2, 12), 10);
   EXPECT_EQ(ColourAt(40, 12), 10);  // the final counts line is light green too
 }
@@ -255,7 +255,7 @@ Outcome Left() {
 void ReadTxtFileLineByLine() {
   const TxtQuery query = MakeTxtQuery(CurrentQuery());
   ScanLines(
-      ScanLayout{" of file scanned - : ", Colour::LightGreen, kTxtMaxLine},
+      ScanLayout{" of file scanned : ", Colour::LightGreen, kTxtMaxLine},
       [&query](std::string_view line, ObservationFields& fields) {
         return ParseTxtLine(line, query, fields);
       },
