@@ -86,15 +86,17 @@ long double AskMagnitude(int column, int row, std::string_view prompt) {
   return PromptMagnitude("");
 }
 
-// A number at its prompt; one the prompt took from a line typed at an
-// earlier prompt ("2007 11 05" at the year) is written after the prompt, so
-// that every prompt shows what it took.
+// A number at its prompt. The prompt then shows the number it took, in
+// place of the line typed: a date typed as one line at the year ("2007 11
+// 05") is taken whole, and each of the three prompts shows its part.
 int64_t AskDatePart(int column, int row, std::string_view prompt, int64_t lowest, int64_t highest,
                     bool keep_rest, int colour) {
   AskAt(column, row, prompt, 0, colour);
   const int answer_column = platform::WhereX(), answer_row = platform::WhereY();
   const int64_t value = PromptInteger("", lowest, highest, keep_rest);
-  if (platform::WhereX() == answer_column && platform::WhereY() == answer_row) Write(IntText(value));
+  GotoXY(answer_column, answer_row);
+  platform::ClrEol();
+  Write(IntText(value));
   return value;
 }
 
