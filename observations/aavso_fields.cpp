@@ -117,10 +117,13 @@ void SplitAtBlankRuns(std::string_view line, AavsoFields& fields) {
 // The field `index` of a line split as `fields` was: walked to from the
 // last kept one.
 std::string_view FieldBeyondKept(const AavsoFields& fields, size_t index) {
-  const AavsoFields::Span& last = fields.span[kMaxFields - 1];
+  // From the last kept field, or from the one found last when it lies before.
+  const bool onwards = fields.found_index >= kMaxFields && fields.found_index <= index;
+  const AavsoFields::Span& last = onwards ? fields.found : fields.span[kMaxFields - 1];
+  if (onwards && fields.found_index == index) return std::string_view(last.data, last.size);
   const char* const end = fields.line.data() + fields.line.size();
-  const char* from = last.data + last.size;  // at the delimiter after the last kept field
-  size_t at = kMaxFields - 1;
+  const char* from = last.data + last.size;  // at the delimiter after that field
+  size_t at = onwards ? fields.found_index : kMaxFields - 1;
   while (at < index && from < end) {
     ++from;  // past the delimiter
     if (fields.delimiter == kBlankRuns) {
@@ -137,7 +140,11 @@ std::string_view FieldBeyondKept(const AavsoFields& fields, size_t index) {
       while (stop < end && *stop != fields.delimiter) ++stop;
     }
     ++at;
-    if (at == index) return std::string_view(from, static_cast<size_t>(stop - from));
+    if (at == index) {
+      fields.found_index = at;
+      fields.found = {from, static_cast<size_t>(stop - from)};
+      return std::string_view(from, static_cast<size_t>(stop - from));
+    }
     from = stop;
   }
   return {};
@@ -153,6 +160,7 @@ std::string_view AavsoFields::at(size_t index) const {
 
 void SplitFields(std::string_view line, char delimiter, bool quoting, AavsoFields& fields) {
   fields.count = 0;
+  fields.found_index = 0;
   fields.line = line;
   fields.delimiter = delimiter;
   fields.quoting = quoting;

@@ -69,6 +69,10 @@ struct AavsoFields {
   std::string_view line;  // as split, for the fields beyond the kept ones
   char delimiter = ',';
   bool quoting = false;
+  // The last field found beyond the kept ones, so that asking for the
+  // fields in order walks the line once.
+  mutable size_t found_index = 0;
+  mutable Span found = {};
   std::string_view at(size_t index) const;
 };
 

@@ -229,6 +229,7 @@ TEST(AavsoDownload, FieldsAndQuotes) {
   EXPECT_EQ(fields.at(kMaxFields + 6), "\"q,r\"");
   EXPECT_EQ(fields.at(kMaxFields + 7), "end");
   EXPECT_EQ(fields.at(kMaxFields + 8), "");
+  EXPECT_EQ(fields.at(kMaxFields + 5), "far");  // asked again after later ones
   std::string blanks;
   for (size_t i = 0; i < kMaxFields + 2; ++i) blanks += "  f" + std::to_string(i) + " \t";
   SplitFields(blanks, kBlankRuns, true, fields);
