@@ -4,7 +4,6 @@
 #include "observations/aavso_reader.h"
 
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "astro/calendar.h"
@@ -12,6 +11,7 @@
 #include "core/number_text.h"
 #include "observations/aavso_download.h"
 #include "observations/aavso_extended.h"
+#include "observations/misses.h"
 #include "observations/scanner.h"
 #include "platform/text_file.h"
 #include "platform/text_screen.h"
@@ -24,79 +24,23 @@ constexpr ScanLayout kAavsoScan = {" of file scanned : ", Colour::Black, platfor
 // Lines looked at to tell what a file is.
 constexpr int kKindLines = 100;
 
-// Other stars' names counted for the report of a reading that found nothing.
-constexpr size_t kCountedNames = 100000;
-constexpr size_t kShownNames = 3;
-
-// Why the last reading's lines of data were not the selection's.
-struct Misses {
-  int64_t other_band = 0, outside = 0;  // lines of the star
-  std::string last_name;                // of the last other star's line
-  std::vector<std::string> first_names;  // the first kShownNames other stars
-  std::unordered_set<std::string> names;  // every other star, up to kCountedNames
-};
-
 static struct {
   AavsoSkipped skipped;
   bool times_heliocentric = false;  // of the last Extended reading
   bool star_names = true;           // the last download had a star-name column
-  Misses misses;
 } state = {};
-
-void CountMiss(AavsoMiss miss, const std::string& other_star) {
-  Misses& misses = state.misses;
-  switch (miss) {
-    case AavsoMiss::None: return;
-    case AavsoMiss::OtherBand: ++misses.other_band; return;
-    case AavsoMiss::Outside: ++misses.outside; return;
-    case AavsoMiss::OtherStar: break;
-  }
-  if (other_star == misses.last_name) return;
-  misses.last_name = other_star;
-  const std::string key = MakeAavsoSelection(other_star, "", 0, 0).star;
-  if (misses.names.size() >= kCountedNames || !misses.names.insert(key).second) return;
-  if (misses.first_names.size() < kShownNames) misses.first_names.push_back(key);
-}
-
-// Row 13 when a reading ran to its end, found lines and none of them
-// matched, and nothing else there says why: one line of the reason.
-void ReportWhyNothing(std::string_view kind) {
-  constexpr size_t kRoom = platform::kTextColumns - 3;
-  const Misses& misses = state.misses;
-  std::string why;
-  if (misses.other_band + misses.outside > 0) {
-    why = IntText(misses.other_band + misses.outside) + " lines of this star: " +
-          IntText(misses.other_band) + " in other bands, " + IntText(misses.outside) +
-          " outside the interval";
-  } else if (!misses.names.empty()) {
-    const size_t count = misses.names.size();
-    if (count >= kCountedNames) {
-      why = "no line for this star; the file holds many others";
-    } else {
-      why = "no line for this star; the file holds " + IntText(static_cast<int64_t>(count)) +
-            (count == 1 ? " other: " : " others: ");
-      // Whole names, as many as fit, and "..." for the rest.
-      size_t shown = 0;
-      for (const std::string& name : misses.first_names) {
-        const std::string next = (shown > 0 ? ", " : "") + name;
-        if (why.size() + next.size() + 5 > kRoom) break;
-        why += next;
-        ++shown;
-      }
-      if (count > shown) why += shown > 0 ? ", ..." : "...";
-    }
-  } else {
-    why = "no line could be read as an " + std::string(kind) + " file";
-  }
-  if (why.size() > kRoom) why = why.substr(0, kRoom - 3) + "...";
-  platform::GotoXY(3, 13);
-  platform::TextColor(Colour::LightRed);
-  platform::Write(why);
-  platform::WriteLn();
-}
 
 AavsoSelection CurrentSelection() {
   return MakeAavsoSelection(StarQuery.StarName, StarQuery.Band, StarQuery.JDStart, StarQuery.JDEnd);
+}
+
+void CountMiss(AavsoMiss miss, const std::string& other_star) {
+  switch (miss) {
+    case AavsoMiss::None: return;
+    case AavsoMiss::OtherBand: CountOtherBand(); return;
+    case AavsoMiss::Outside: CountOutside(); return;
+    case AavsoMiss::OtherStar: CountOtherStar(other_star); return;
+  }
 }
 
 // Row 13, when something of the selection was skipped and the reading ran to
@@ -106,7 +50,7 @@ void ReportSkipped(bool stopped, std::string_view kind) {
   const int64_t total = skipped.failed_validation + skipped.unreadable;
   if (stopped || !Flags.ReadSucceeded || LastScanFoundFileChanged()) return;
   if (total == 0) {
-    if (ObsList.MatchCount == 0 && ObsList.ScanCount > 0) ReportWhyNothing(kind);
+    if (ObsList.MatchCount == 0 && ObsList.ScanCount > 0) ReportWhyNothing("an " + std::string(kind) + " file");
     return;
   }
   platform::GotoXY(3, 13);
@@ -121,7 +65,7 @@ void ReportSkipped(bool stopped, std::string_view kind) {
 template <class Parser, class Parse>
 Parser ReadAavso(Parse parse, std::string_view kind) {
   state.skipped = {};
-  state.misses = {};
+  ForgetMisses();
   const AavsoSelection selection = CurrentSelection();
   Parser parser;
   long double last_jd = 0;

@@ -239,7 +239,7 @@ TEST_P(RealAavsoFile, ReadsWhatTheFileHoldsAndDrawsIt) {
       << text[11];
   if (e.skipped == 0 && !found) {
     // Nothing found, nothing skipped: one line says why.
-    EXPECT_NE(text[12].find("lines of this star: "), std::string::npos) << text[12];
+    EXPECT_NE(text[12].find("lines of this star, all in other bands"), std::string::npos) << text[12];
     EXPECT_EQ(AttrAt(attr, 3, 13), kLightRedOnGrey);
   } else if (e.skipped == 0) {
     EXPECT_EQ(text[12], Blank(80));

@@ -51,7 +51,7 @@ TEST_F(AavsoReader, FillsTheStoreAndNamesTheSkippedLines) {
     const int64_t skipped = c.failed + c.unreadable;
     if (skipped == 0 && c.count == 0) {
       // Nothing found and nothing skipped: the line says why.
-      EXPECT_EQ(Row(13), "  5 lines of this star: 5 in other bands, 0 outside the interval");
+      EXPECT_EQ(Row(13), "  5 lines of this star, all in other bands");
     } else if (skipped == 0) {
       EXPECT_EQ(Row(13), "");
     } else {
@@ -213,7 +213,7 @@ TEST_F(AavsoReader, AReadingThatFindsNothingSaysWhy) {
       {"other stars", others, "X CAM", 1e7,
        "  no line for this star; the file holds 4 others: SS CYG, Z CAM, RU PEG, ..."},
       {"outside the interval", others, "Z CAM", 2454000,
-       "  1 lines of this star: 0 in other bands, 1 outside the interval"},
+       "  1 line of this star, outside the interval"},
       {"not this format", "just\nsome\nwords\n", "Z CAM", 1e7,
        "  no line could be read as an AAVSO download file"},
       {"extended, other stars", "#TYPE=EXTENDED\nYZ Boo,2461266.7,10.5,0.002,V\n", "Z CAM", 1e7,
