@@ -204,23 +204,19 @@ LineColumns ColumnsOf(const AavsoFields& fields, const DownloadLayout& layout) {
 bool StarSelected(const LineColumns& columns, const DownloadLayout& layout, DownloadParser& parser,
                   const AavsoSelection& selection) {
   if (!HasStarColumn(layout)) return true;
-  std::string_view first_name;
-  char first_buffer[256];
+  int named = -1;  // the first column that names a star
   for (const int column : layout.star) {
     if (!columns.has(column)) continue;
     char buffer[256];
     const std::string_view field = FieldValue(columns.at(column), buffer, sizeof buffer);
     if (field.empty()) continue;
     if (SameStar(field, selection.star)) return true;
-    if (first_name.empty()) {
-      const size_t length = field.size() < sizeof first_buffer ? field.size() : sizeof first_buffer;
-      std::memcpy(first_buffer, field.data(), length);
-      first_name = std::string_view(first_buffer, length);
-    }
+    if (named < 0) named = column;
   }
-  if (!first_name.empty()) {
+  if (named >= 0) {
     parser.miss = AavsoMiss::OtherStar;
-    parser.other_star.assign(first_name);
+    char buffer[256];
+    if (parser.keep_other_star) parser.other_star.assign(FieldValue(columns.at(named), buffer, sizeof buffer));
   }
   return false;
 }

@@ -43,7 +43,8 @@ struct DownloadParser {
   int titles = 0;        // lines passed over as titles
   DownloadLayout layout;
   AavsoMiss miss = AavsoMiss::None;  // why the last line was NotSelected
-  std::string other_star;            // with AavsoMiss::OtherStar: the star it named
+  bool keep_other_star = true;       // with AavsoMiss::OtherStar, keep the star it named
+  std::string other_star;            // in other_star (else it is left as it was)
 };
 
 // One line of the file, without its line end; `fields` is filled for an

@@ -133,7 +133,7 @@ AavsoVerdict ParseExtendedLine(std::string_view line, ExtendedParser& parser,
   if (!SameStar(name, selection.star)) {
     if (!name.empty()) {
       parser.miss = AavsoMiss::OtherStar;
-      parser.other_star.assign(name);
+      if (parser.keep_other_star) parser.other_star.assign(name);
     }
     return kNotSelected;
   }

@@ -26,7 +26,8 @@ struct ExtendedParser {
   bool heliocentric_read = false;  // an observation was accepted with #DATE=HJD
   char observer[kObserverChars + 1] = {};  // #OBSCODE, NUL-terminated
   AavsoMiss miss = AavsoMiss::None;  // why the last line was NotSelected
-  std::string other_star;            // with AavsoMiss::OtherStar: the star it named
+  bool keep_other_star = true;       // with AavsoMiss::OtherStar, keep the star it named
+  std::string other_star;            // in other_star (else it is left as it was)
 };
 
 // One line of the file, without its line end; `fields` is filled for an

@@ -34,7 +34,9 @@ AavsoSelection CurrentSelection() {
   return MakeAavsoSelection(StarQuery.StarName, StarQuery.Band, StarQuery.JDStart, StarQuery.JDEnd);
 }
 
+// Once a line matched, the misses are never told: they are no longer counted.
 void CountMiss(AavsoMiss miss, const std::string& other_star) {
+  if (ObsList.MatchCount > 0) return;
   switch (miss) {
     case AavsoMiss::None: return;
     case AavsoMiss::OtherBand: CountOtherBand(); return;
@@ -73,6 +75,7 @@ Parser ReadAavso(Parse parse, std::string_view kind) {
   ScanLines(
       kAavsoScan,
       [&](std::string_view line, ObservationFields& fields) {
+        parser.keep_other_star = ObsList.MatchCount == 0;  // only then are the misses told
         switch (parse(line, parser, selection, fields)) {
           case AavsoVerdict::Observation: last_jd = fields.ObsJD; return true;
           case AavsoVerdict::Unreadable: ++state.skipped.unreadable; return false;

@@ -16,11 +16,19 @@ namespace {
 constexpr size_t kCountedNames = 100000;
 constexpr size_t kShownNames = 3;
 
+// A set of names looked up by string_view, without making a string.
+struct NameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+using NameSet = std::unordered_set<std::string, NameHash, std::equal_to<>>;
+
 static struct {
-  int64_t other_band = 0, outside = 0;       // lines of the star
-  std::string last_name;                     // of the last other star's line
-  std::vector<std::string> first_names;      // the first kShownNames other stars
-  std::unordered_set<std::string> names;     // every other star, up to kCountedNames
+  int64_t other_band = 0, outside = 0;     // lines of the star
+  std::string last_name;                   // of the last other star's line
+  NameSet written;                         // every other star's name as written
+  std::vector<std::string> first_names;    // the first kShownNames other stars
+  std::unordered_set<std::string> names;   // every other star, case and blanks aside
 } state = {};
 
 }  // namespace
@@ -28,6 +36,7 @@ static struct {
 void ForgetMisses() {
   state.other_band = state.outside = 0;
   state.last_name.clear();
+  state.written.clear();
   state.first_names.clear();
   state.names.clear();
 }
@@ -35,7 +44,8 @@ void ForgetMisses() {
 void CountOtherStar(std::string_view name) {
   if (name == state.last_name) return;  // most files keep a star's lines together
   state.last_name.assign(name);
-  if (state.names.size() >= kCountedNames) return;
+  if (state.names.size() >= kCountedNames || state.written.find(name) != state.written.end()) return;
+  state.written.emplace(name);
   const std::string key = MakeAavsoSelection(name, "", 0, 0).star;  // case and blanks aside
   if (key.empty() || !state.names.insert(key).second) return;
   if (state.first_names.size() < kShownNames) state.first_names.push_back(key);

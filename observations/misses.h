@@ -1,7 +1,7 @@
 // Why the lines of a reading were not the selection's, told in one line when
 // a reading that found lines matched none of them. A reader forgets the last
 // reading's misses before its scan and counts each line of data it passes
-// over; it reports after the scan.
+// over until a line matches; it reports after the scan.
 #pragma once
 #include <string_view>
 

@@ -21,7 +21,9 @@ void ReadRawFile() {
       kRawScan,
       [&query](std::string_view line, ObservationFields& fields) {
         if (ParseRawLine(line, query, fields)) return true;
-        // Not the star's, or the star's outside the interval.
+        // Not the star's, or the star's outside the interval; told only
+        // when nothing matches.
+        if (ObsList.MatchCount > 0) return false;
         const std::string_view name = TrimTrailingBlanks(Columns(line, 14, 23));
         if (name == query.StarName) {
           CountOutside();

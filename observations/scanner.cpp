@@ -180,12 +180,33 @@ void ReportUnreadableFile(std::string_view name, int error_code, bool opening) {
 
 namespace {
 
+// The bytes at `p` that hold no CR that no LF follows, 64 at a time (CR LF
+// files have a CR on every line). At most n - 64.
+size_t PastNoLoneCR(const char* p, size_t n) {
+  size_t at = 0;
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+  const auto lone = [&](const char* q) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 1));
+    return _mm_andnot_si128(_mm_cmpeq_epi8(next, lf), _mm_cmpeq_epi8(here, cr));
+  };
+  for (; at + 65 <= n; at += 64) {
+    const char* q = p + at;
+    const __m128i any = _mm_or_si128(_mm_or_si128(lone(q), lone(q + 16)), _mm_or_si128(lone(q + 32), lone(q + 48)));
+    if (_mm_movemask_epi8(any) != 0) break;
+  }
+#endif
+  return at;
+}
+
 // Turns every CR among the `have` fresh bytes that no LF follows into an LF,
 // so that old Mac line ends end lines. For a CR that is the last byte, the
 // byte after it is read ahead and kept for the next refill.
 void EndLinesAtLoneCRs(Scan& scan, char* fresh, size_t have) {
   char* p = fresh;
   char* const end = fresh + have;
+  p += PastNoLoneCR(p, have);
   while ((p = static_cast<char*>(std::memchr(p, '\r', static_cast<size_t>(end - p)))) != nullptr) {
     if (p + 1 < end) {
       if (p[1] != '\n') *p = '\n';

@@ -68,6 +68,16 @@ TEST_F(TextForms, LoneCRsAcrossRefillsEndLinesOnce) {
   Read(ReadAavsoDownload, dir.Write("cr.csv", text), "X", 0, 1e7);
   EXPECT_EQ(ObsList.ScanCount, lines);
   EXPECT_EQ(ObsList.MatchCount, lines);
+
+  // Long runs of CR LF with a lone CR now and then, at every place of the
+  // 64-byte blocks the search passes over.
+  text.clear();
+  lines = 0;
+  for (int i = 0; text.size() < (3u << 17); ++i, ++lines)
+    text += "2454400.5," + std::string(static_cast<size_t>(i % 53), '2') + (i % 97 == 0 ? "\r" : "\r\n");
+  Read(ReadAavsoDownload, dir.Write("crlf.csv", text), "X", 0, 1e7);
+  EXPECT_EQ(ObsList.ScanCount, lines);
+  EXPECT_EQ(ObsList.MatchCount, lines);
 }
 
 TEST_F(TextForms, AFileThatShrinksWhileItIsReadIsReportedAsChanged) {
