@@ -153,7 +153,7 @@ TEST_F(AavsoReader, TheDialogPicksTheReaderByContentAndName) {
   }
 }
 
-// SS Cyg's 20 lines (11.0 to 12.9) and Z Cam's 20 (10.1 to 13.0) after a
+// SS Cyg's 20 lines (11.0 to 12.9) and Z Cam's 20 (11.1 to 13.0) after a
 // header in the download's standard order, behind `before`.
 std::string SsCygAndZCam(const std::string& before) {
   std::string text = before +
@@ -163,7 +163,7 @@ std::string SsCygAndZCam(const std::string& before) {
   for (int i = 0; i < 20; ++i) {
     text += "2454" + std::to_string(400 + i) + ".5," + RealText(11.0L + i / 10.0L, 4, 1) +
             ",,,Vis.,AAA,,,,,,No,,Z,,,,SS Cyg\n";
-    text += "2454" + std::to_string(400 + i) + ".7," + RealText(10.1L + i / 10.0L, 4, 1) +
+    text += "2454" + std::to_string(400 + i) + ".7," + RealText(11.1L + i / 10.0L, 4, 1) +
             ",,,Vis.,BBB,,,,,,No,,Z,,,,Z Cam\n";
   }
   return text;
@@ -177,7 +177,8 @@ TEST_F(AavsoReader, TheHeaderIsFoundAmongTheFirstLines) {
     Read(ReadAavsoDownload, dir.Write("sscyg_zcam.txt", SsCygAndZCam(before)), "SS CYG", 0, 1e7);
     EXPECT_EQ(ReaderForFile(dir.path.string() + "/sscyg_zcam.txt"), ReaderKind::AavsoDownload);
     EXPECT_EQ(ObsList.MatchCount, 20);
-    EXPECT_EQ(ObsList.Faintest, 12.9L);  // none of Z Cam's
+    EXPECT_EQ(ObsList.Faintest, 12.9L);  // not Z Cam's 13.0
+    EXPECT_EQ(ObsList.Brightest, 11.0L);
     EXPECT_TRUE(LastAavsoFileHadStarNames());
   }
 }
