@@ -152,11 +152,7 @@ std::string_view FieldBeyondKept(const AavsoFields& fields, size_t index) {
 
 }  // namespace
 
-std::string_view AavsoFields::at(size_t index) const {
-  if (index >= count) return {};
-  if (index < kMaxFields) return std::string_view(span[index].data, span[index].size);
-  return FieldBeyondKept(*this, index);
-}
+std::string_view AavsoFields::BeyondKept(size_t index) const { return FieldBeyondKept(*this, index); }
 
 void SplitFields(std::string_view line, char delimiter, bool quoting, AavsoFields& fields) {
   fields.count = 0;

@@ -73,7 +73,12 @@ struct AavsoFields {
   // fields in order walks the line once.
   mutable size_t found_index = 0;
   mutable Span found = {};
-  std::string_view at(size_t index) const;
+  std::string_view at(size_t index) const {
+    if (index >= count) return {};
+    if (index < kMaxFields) return std::string_view(span[index].data, span[index].size);
+    return BeyondKept(index);
+  }
+  std::string_view BeyondKept(size_t index) const;  // walks the line from a known field
 };
 
 // The delimiter that stands for runs of blanks and tabs: fields are the

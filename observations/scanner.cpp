@@ -206,7 +206,10 @@ size_t PastNoLoneCR(const char* p, size_t n) {
 void EndLinesAtLoneCRs(Scan& scan, char* fresh, size_t have) {
   char* p = fresh;
   char* const end = fresh + have;
-  p += PastNoLoneCR(p, have);
+  // Most files have no CR at all: one search finds that.
+  p = static_cast<char*>(std::memchr(p, '\r', have));
+  if (p == nullptr) return;
+  p += PastNoLoneCR(p, static_cast<size_t>(end - p));
   while ((p = static_cast<char*>(std::memchr(p, '\r', static_cast<size_t>(end - p)))) != nullptr) {
     if (p + 1 < end) {
       if (p[1] != '\n') *p = '\n';
