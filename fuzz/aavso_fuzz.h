@@ -12,6 +12,7 @@
 
 #include "observations/aavso_fields.h"
 #include "observations/store.h"
+#include "text_lines.h"
 
 namespace fuzz {
 
@@ -37,17 +38,17 @@ template <class Parser, class Parse, class PerLine>
 int RunParser(const uint8_t* data, size_t size, Parse parse, PerLine per_line) {
   if (size == 0) return 0;
   const AavsoSelection selection = SelectionOf(data[0]);
-  std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
+  std::string_view rest = TextOf(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
   Parser parser;
   ObservationFields fields;
-  while (!rest.empty()) {
-    const size_t end = rest.find('\n');
-    std::string_view line = rest.substr(0, end);
-    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  std::string_view line;
+  while (NextTextLine(rest, line)) {
     per_line(line);
-    if (parse(line, parser, selection, fields) == AavsoVerdict::Observation)
-      CheckObservation(fields, selection);
+    const AavsoVerdict verdict = parse(line, parser, selection, fields);
+    if (verdict == AavsoVerdict::Observation) CheckObservation(fields, selection);
+    // A line not selected as another star's names it.
+    if (parser.miss == AavsoMiss::OtherStar && (verdict != AavsoVerdict::NotSelected || parser.other_star.empty()))
+      __builtin_trap();
   }
   return 0;
 }

@@ -11,6 +11,7 @@
 
 #include "observations/observation_fields.h"
 #include "observations/store.h"
+#include "text_lines.h"
 
 namespace fuzz {
 
@@ -39,17 +40,12 @@ inline void Accept(const ObservationQuery& query, const ObservationFields& field
   AcceptObservation(fields.Observer, fields.Mark, fields.Magnitude);
 }
 
-// The lines of the text up to a 1Ah mark, without CR LF, cut to max_line.
+// The lines of the text as the scanner splits them (text_lines.h), cut to max_line.
 template <class Parse>
 void EachLine(std::string_view text, size_t max_line, Parse&& parse) {
-  text = text.substr(0, text.find('\x1A'));
-  while (!text.empty()) {
-    const size_t lf = text.find('\n');
-    std::string_view line = text.substr(0, lf);
-    text = lf == std::string_view::npos ? std::string_view() : text.substr(lf + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    parse(line.substr(0, max_line));
-  }
+  text = TextOf(text);
+  std::string_view line;
+  while (NextTextLine(text, line)) parse(line.substr(0, max_line));
 }
 
 inline void StartStore() {

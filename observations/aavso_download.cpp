@@ -54,18 +54,42 @@ std::string_view HeaderKey(std::string_view name, char (&buffer)[kMaxHeaderName]
   return std::string_view(buffer, length);
 }
 
+// Tabs, else commas, else runs of blanks between the fields.
 char DelimiterOf(std::string_view line) {
-  return std::memchr(line.data(), '\t', line.size()) != nullptr ? '\t' : ',';
+  if (std::memchr(line.data(), '\t', line.size()) != nullptr) return '\t';
+  if (std::memchr(line.data(), ',', line.size()) != nullptr) return ',';
+  return std::memchr(TrimField(line).data(), ' ', TrimField(line).size()) != nullptr ? kBlankRuns : ',';
 }
 
 bool IsNumber(std::string_view field) {
+  char buffer[64];
   long double ignored = 0;
-  return ParseReal(TrimField(field), ignored);
+  return ParseReal(FieldValue(field, buffer, sizeof buffer), ignored);
+}
+
+// A line whose first field is a number is data (readable or not).
+bool BeginsWithNumber(std::string_view line) {
+  AavsoFields fields;
+  SplitFields(line, DelimiterOf(line), true, fields);
+  return IsNumber(fields.at(0));
 }
 
 bool IsCommentOrBlank(std::string_view line) {
   const std::string_view text = TrimField(line);
   return text.empty() || text[0] == '#';
+}
+
+// Lines that say nothing of the layout: blank, comments, a spreadsheet's
+// "sep=," and lines of delimiters only.
+bool IsPreamble(std::string_view line) {
+  if (IsCommentOrBlank(line)) return true;
+  const std::string_view text = TrimField(line);
+  if (text.size() >= 4 && AsciiUpper(text[0]) == 'S' && AsciiUpper(text[1]) == 'E' &&
+      AsciiUpper(text[2]) == 'P' && text[3] == '=')
+    return true;
+  for (const char c : text)
+    if (c != ',' && c != ';' && c != '\t' && c != ' ') return false;
+  return true;
 }
 
 // Columns beyond the line's width do not exist.
@@ -78,8 +102,7 @@ DownloadLayout HeaderLayout(const AavsoFields& fields, char delimiter) {
   layout.jd = layout.magnitude = -1;
   size_t stars = 0;
   char buffer[kMaxHeaderName];
-  const size_t kept = fields.count < kMaxFields ? fields.count : kMaxFields;
-  for (size_t i = 0; i < kept; ++i) {
+  for (size_t i = 0; i < fields.count; ++i) {
     char unquoted[kMaxHeaderName * 2];
     const std::string_view key = HeaderKey(Unquote(fields.at(i), unquoted, sizeof unquoted), buffer);
     for (const NamedColumn& named : kHeaderNames) {
@@ -105,6 +128,12 @@ DownloadLayout HeaderLayout(const AavsoFields& fields, char delimiter) {
 }
 
 DownloadLayout HeaderlessLayout(size_t width, char delimiter) {
+  if (delimiter == kBlankRuns) {
+    DownloadLayout layout;  // the JD and the magnitude, nothing else
+    layout.delimiter = delimiter;
+    layout.width = width;
+    return layout;
+  }
   bool older = false;
   for (const size_t fields : kOlderTabFields) older = older || (delimiter == '\t' && width == fields);
   DownloadLayout layout = older ? kOlderTabForm : kStandardOrder;
@@ -169,37 +198,40 @@ LineColumns ColumnsOf(const AavsoFields& fields, const DownloadLayout& layout) {
   return columns;
 }
 
+// Whether the line is the selected star's. A line without a star's name
+// (cut short before the column, or the column empty) is not, unless the
+// file has no star column. For another star, the parser keeps its name.
 bool StarSelected(const LineColumns& columns, const DownloadLayout& layout, DownloadParser& parser,
                   const AavsoSelection& selection) {
   if (!HasStarColumn(layout)) return true;
-  bool named = false, selected = false;
+  int named = -1;  // the first column that names a star
   for (const int column : layout.star) {
     if (!columns.has(column)) continue;
-    named = true;
-    std::string_view field = columns.at(column);
     char buffer[256];
-    if (!field.empty() && field[0] == '"') field = Unquote(field, buffer, sizeof buffer);
-    if (SameStar(field, selection.star)) {
-      selected = true;
-      break;
-    }
+    const std::string_view field = FieldValue(columns.at(column), buffer, sizeof buffer);
+    if (field.empty()) continue;
+    if (SameStar(field, selection.star)) return true;
+    if (named < 0) named = column;
   }
-  // A line cut short before its star name continues the star of the line before.
-  if (!named) return parser.previous_star_selected;
-  parser.previous_star_selected = selected;
-  return selected;
+  if (named >= 0) {
+    parser.miss = AavsoMiss::OtherStar;
+    char buffer[256];
+    if (parser.keep_other_star) parser.other_star.assign(FieldValue(columns.at(named), buffer, sizeof buffer));
+  }
+  return false;
 }
 
 }  // namespace
 
 bool IsDownloadHeader(std::string_view line) {
   if (IsCommentOrBlank(line)) return false;
+  const char delimiter = DelimiterOf(line);
+  if (delimiter == kBlankRuns) return false;  // blank-separated files have no header
   AavsoFields fields;
-  SplitFields(line, DelimiterOf(line), true, fields);
+  SplitFields(line, delimiter, true, fields);
   if (fields.count < 2 || IsNumber(fields.at(0))) return false;
   char buffer[kMaxHeaderName];
-  const size_t kept = fields.count < kMaxFields ? fields.count : kMaxFields;
-  for (size_t i = 0; i < kept; ++i)
+  for (size_t i = 0; i < fields.count; ++i)
     if (HeaderKey(fields.at(i), buffer) == "JD") return true;
   return false;
 }
@@ -209,7 +241,8 @@ bool HasDownloadColumns(std::string_view line) {
   AavsoFields fields;
   SplitFields(line, DelimiterOf(line), true, fields);
   if (fields.count < 2 || !IsNumber(fields.at(0))) return false;
-  std::string_view magnitude = TrimField(fields.at(1));
+  char buffer[64];
+  std::string_view magnitude = FieldValue(fields.at(1), buffer, sizeof buffer);
   if (!magnitude.empty() && magnitude[0] == '<') magnitude.remove_prefix(1);
   return IsNumber(magnitude);
 }
@@ -217,13 +250,20 @@ bool HasDownloadColumns(std::string_view line) {
 AavsoVerdict ParseDownloadLine(std::string_view line, DownloadParser& parser,
                                const AavsoSelection& selection, ObservationFields& observation) {
   constexpr AavsoVerdict kNotSelected = AavsoVerdict::NotSelected;
+  parser.miss = AavsoMiss::None;
   if (IsCommentOrBlank(line)) return kNotSelected;
   AavsoFields fields;
   if (!parser.started) {
+    if (IsPreamble(line)) return kNotSelected;
+    const bool header = IsDownloadHeader(line);
+    if (!header && !BeginsWithNumber(line) && parser.titles < kTitleLines) {
+      ++parser.titles;
+      return kNotSelected;
+    }
     parser.started = true;
     const char delimiter = DelimiterOf(line);
     SplitFields(line, delimiter, true, fields);
-    if (IsDownloadHeader(line)) {
+    if (header) {
       parser.layout = HeaderLayout(fields, delimiter);
       return kNotSelected;
     }
@@ -232,12 +272,23 @@ AavsoVerdict ParseDownloadLine(std::string_view line, DownloadParser& parser,
     SplitFields(line, parser.layout.delimiter, true, fields);
   }
   const DownloadLayout& layout = parser.layout;
+  if (fields.count < layout.width && std::memchr(line.data(), '"', line.size()) != nullptr) {
+    // A quote that joined fields of a line that has them all without
+    // quoting was part of the text (8" SCT, "116<TAB>120"): split it plainly.
+    AavsoFields plain;
+    SplitFields(line, layout.delimiter, false, plain);
+    if (plain.count == layout.width) fields = plain;
+  }
   const LineColumns columns = ColumnsOf(fields, layout);
 
   if (!StarSelected(columns, layout, parser, selection)) return kNotSelected;
+  char buffer[64];
   if (!selection.band.empty() && layout.band >= 0 &&
-      (!columns.has(layout.band) || !SameBand(columns.at(layout.band), selection.band)))
+      (!columns.has(layout.band) ||
+       !SameBand(FieldValue(columns.at(layout.band), buffer, sizeof buffer), selection.band))) {
+    parser.miss = AavsoMiss::OtherBand;
     return kNotSelected;
+  }
 
   // The time and magnitude are whole when a delimiter follows them or the
   // line has all the layout's fields.
@@ -245,18 +296,19 @@ AavsoVerdict ParseDownloadLine(std::string_view line, DownloadParser& parser,
     return columns.has(column) && (fields.count >= layout.width || columns.has(column + 1));
   };
   long double jd = 0;
-  if (!whole(layout.jd) || !whole(layout.magnitude) || !ParseReal(TrimField(columns.at(layout.jd)), jd))
+  if (!whole(layout.jd) || !whole(layout.magnitude) ||
+      !ParseReal(FieldValue(columns.at(layout.jd), buffer, sizeof buffer), jd))
     return AavsoVerdict::Unreadable;
-  if (jd < selection.jd_start || jd > selection.jd_end) return kNotSelected;
-  const std::string_view flag = TrimField(columns.at(layout.validation));
+  if (jd < selection.jd_start || jd > selection.jd_end) {
+    parser.miss = AavsoMiss::Outside;
+    return kNotSelected;
+  }
+  const std::string_view flag = FieldValue(columns.at(layout.validation), buffer, sizeof buffer);
   if (flag.size() == 1 && AsciiUpper(flag[0]) == 'T') return AavsoVerdict::FailedValidation;
 
   observation.ObsJD = jd;
   observation.Magnitude = AavsoMagnitude(columns.at(layout.magnitude));
-  char buffer[64];
-  std::string_view observer = columns.at(layout.observer);
-  if (!observer.empty() && observer[0] == '"') observer = Unquote(observer, buffer, sizeof buffer);
-  observation.SetObserver(TrimField(observer));
+  observation.SetObserver(FieldValue(columns.at(layout.observer), buffer, sizeof buffer));
   // The mark is the first comment code, a letter, as written.
   std::string_view codes = TrimField(columns.at(layout.codes));
   if (!codes.empty() && codes[0] == '"') codes = TrimField(codes.substr(1));

@@ -1,7 +1,10 @@
 // The parser of AAVSO International Database downloads: comma- or
 // tab-separated lines of one observation each, with or without a header line.
 //
-// The first line that is neither blank nor a "#" comment decides the layout:
+// The layout is decided among the first lines. Blank lines, "#" comments,
+// lines of delimiters only and spreadsheet "sep=" lines are passed over,
+// and so are up to kTitleLines titles (lines that neither are a header nor
+// begin with a number) before the first that is. Then:
 //  - a header line (a field named "JD") names the columns, in any order;
 //  - without one, the download's standard order is taken (JD, Magnitude,
 //    Uncertainty, HQuncertainty, Band, Observer Code, Comment Code(s), Comp
@@ -9,13 +12,16 @@
 //    Flag, Cmag, Kmag, HJD, Star Name, ...), as far as that line has fields;
 //    a tab-separated line of 15 or 16 fields is the older tab form (JD,
 //    magnitude, uncertainty, band, ..., observer 9th, star name 10th, AUID
-//    12th, star name 13th, validation flag 14th).
-// A file without a star-name column (a header that names none, or lines that
-// end before it, as in the two-column "JD<TAB>mag" form) holds one star, and
-// every line is that star; without a band column every line is in every band.
-// A line cut short before its star name belongs to the star of the line
-// before it.
+//    12th, star name 13th, validation flag 14th);
+//  - fields separated by blanks (JD, magnitude, error, ... as photometry
+//    pipelines write them) are the JD and the magnitude; the rest is not read.
+// Fields may be quoted, numbers too. A file without a star-name column (a
+// header that names none, or lines that end before it, as in the two-column
+// "JD<TAB>mag" form) holds one star, and every line is that star; without a
+// band column every line is in every band. In a file with a star-name
+// column, a line without one (cut short before it) is no star's.
 #pragma once
+#include <string>
 #include <string_view>
 
 #include "observations/aavso_fields.h"
@@ -28,11 +34,17 @@ struct DownloadLayout {
   int star[3] = {-1, -1, -1};  // the columns that name the star (name, AUID, ...)
 };
 
+// Lines before the layout that are passed over as titles, at most.
+constexpr int kTitleLines = 3;
+
 // The parser's record: a fresh one for every file.
 struct DownloadParser {
   bool started = false;  // the layout is known
+  int titles = 0;        // lines passed over as titles
   DownloadLayout layout;
-  bool previous_star_selected = false;  // the last line that named a star named the selected one
+  AavsoMiss miss = AavsoMiss::None;  // why the last line was NotSelected
+  bool keep_other_star = true;       // with AavsoMiss::OtherStar, keep the star it named
+  std::string other_star;            // in other_star (else it is left as it was)
 };
 
 // One line of the file, without its line end; `fields` is filled for an
@@ -45,5 +57,6 @@ AavsoVerdict ParseDownloadLine(std::string_view line, DownloadParser& parser,
 bool IsDownloadHeader(std::string_view line);
 
 // True when the line has a download's leading columns: a Julian Day and a
-// magnitude as its first two comma- or tab-separated fields.
+// magnitude (quoted or not) as its first two comma-, tab- or blank-separated
+// fields.
 bool HasDownloadColumns(std::string_view line);

@@ -118,6 +118,7 @@ bool ExcelDateToJD(std::string_view text, long double& jd) {
 AavsoVerdict ParseExtendedLine(std::string_view line, ExtendedParser& parser,
                                const AavsoSelection& selection, ObservationFields& observation) {
   constexpr AavsoVerdict kNotSelected = AavsoVerdict::NotSelected;
+  parser.miss = AavsoMiss::None;
   const std::string_view text = TrimField(line);
   if (text.empty()) return kNotSelected;
   if (text[0] == '#') {
@@ -127,16 +128,30 @@ AavsoVerdict ParseExtendedLine(std::string_view line, ExtendedParser& parser,
   }
   AavsoFields fields;
   SplitFields(line, parser.delimiter, false, fields);
-  if (!SameStar(fields.at(kName), selection.star)) return kNotSelected;
-  if (!selection.band.empty() && !SameBand(fields.at(kFilter), selection.band)) return kNotSelected;
+  char buffer[64];
+  const std::string_view name = FieldValue(fields.at(kName), buffer, sizeof buffer);
+  if (!SameStar(name, selection.star)) {
+    if (!name.empty()) {
+      parser.miss = AavsoMiss::OtherStar;
+      if (parser.keep_other_star) parser.other_star.assign(name);
+    }
+    return kNotSelected;
+  }
+  if (!selection.band.empty() && !SameBand(FieldValue(fields.at(kFilter), buffer, sizeof buffer), selection.band)) {
+    parser.miss = AavsoMiss::OtherBand;
+    return kNotSelected;
+  }
 
   // The date and magnitude are whole when a delimiter follows them.
   long double jd = 0;
   const bool whole = fields.count > kMagnitude + 1;
-  const std::string_view date = TrimField(fields.at(kDate));
+  const std::string_view date = FieldValue(fields.at(kDate), buffer, sizeof buffer);
   const bool time_read = parser.date == ExtendedDate::Excel ? ExcelDateToJD(date, jd) : ParseReal(date, jd);
   if (!whole || !time_read) return AavsoVerdict::Unreadable;
-  if (jd < selection.jd_start || jd > selection.jd_end) return kNotSelected;
+  if (jd < selection.jd_start || jd > selection.jd_end) {
+    parser.miss = AavsoMiss::Outside;
+    return kNotSelected;
+  }
 
   observation.ObsJD = jd;
   observation.Magnitude = AavsoMagnitude(fields.at(kMagnitude));

@@ -11,6 +11,7 @@
 // The star is NAME (a name or an AUID), the band FILT; the magnitude may
 // start with "<" (fainter than) or read "na" (no magnitude).
 #pragma once
+#include <string>
 #include <string_view>
 
 #include "observations/aavso_fields.h"
@@ -24,6 +25,9 @@ struct ExtendedParser {
   ExtendedDate date = ExtendedDate::Jd;
   bool heliocentric_read = false;  // an observation was accepted with #DATE=HJD
   char observer[kObserverChars + 1] = {};  // #OBSCODE, NUL-terminated
+  AavsoMiss miss = AavsoMiss::None;  // why the last line was NotSelected
+  bool keep_other_star = true;       // with AavsoMiss::OtherStar, keep the star it named
+  std::string other_star;            // in other_star (else it is left as it was)
 };
 
 // One line of the file, without its line end; `fields` is filled for an

@@ -99,8 +99,68 @@ std::string BandKey(std::string_view band) {
 
 bool SameBand(std::string_view field, std::string_view band_key) { return BandKey(field) == band_key; }
 
+namespace {
+
+// The fields at runs of blanks and tabs; quotes are ordinary characters.
+void SplitAtBlankRuns(std::string_view line, AavsoFields& fields) {
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && IsBlank(line[i])) ++i;
+    if (i == line.size()) break;
+    const size_t first = i;
+    while (i < line.size() && !IsBlank(line[i])) ++i;
+    if (fields.count < kMaxFields) fields.span[fields.count] = {line.data() + first, i - first};
+    ++fields.count;
+  }
+}
+
+// The field `index` of a line split as `fields` was: walked to from the
+// last kept one.
+std::string_view FieldBeyondKept(const AavsoFields& fields, size_t index) {
+  // From the last kept field, or from the one found last when it lies before.
+  const bool onwards = fields.found_index >= kMaxFields && fields.found_index <= index;
+  const AavsoFields::Span& last = onwards ? fields.found : fields.span[kMaxFields - 1];
+  if (onwards && fields.found_index == index) return std::string_view(last.data, last.size);
+  const char* const end = fields.line.data() + fields.line.size();
+  const char* from = last.data + last.size;  // at the delimiter after that field
+  size_t at = onwards ? fields.found_index : kMaxFields - 1;
+  while (at < index && from < end) {
+    ++from;  // past the delimiter
+    if (fields.delimiter == kBlankRuns) {
+      while (from < end && IsBlank(*from)) ++from;
+    }
+    const char* stop = from;
+    if (fields.delimiter == kBlankRuns) {
+      while (stop < end && !IsBlank(*stop)) ++stop;
+    } else {
+      if (fields.quoting && stop < end && *stop == '"') {
+        const size_t close = ClosingQuote(std::string_view(stop, static_cast<size_t>(end - stop)));
+        if (close != std::string_view::npos) stop += close + 1;
+      }
+      while (stop < end && *stop != fields.delimiter) ++stop;
+    }
+    ++at;
+    if (at == index) {
+      fields.found_index = at;
+      fields.found = {from, static_cast<size_t>(stop - from)};
+      return std::string_view(from, static_cast<size_t>(stop - from));
+    }
+    from = stop;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string_view AavsoFields::BeyondKept(size_t index) const { return FieldBeyondKept(*this, index); }
+
 void SplitFields(std::string_view line, char delimiter, bool quoting, AavsoFields& fields) {
   fields.count = 0;
+  fields.found_index = 0;
+  fields.line = line;
+  fields.delimiter = delimiter;
+  fields.quoting = quoting;
+  if (delimiter == kBlankRuns) return SplitAtBlankRuns(line, fields);
   const char* const end = line.data() + line.size();
   const char* start = line.data();
   const bool any_quote = quoting && std::memchr(start, '"', line.size()) != nullptr;
@@ -167,8 +227,15 @@ std::string_view Unquote(std::string_view field, char* buffer, size_t buffer_siz
   return std::string_view(buffer, length);
 }
 
-long double AavsoMagnitude(std::string_view field) {
+std::string_view FieldValue(std::string_view field, char* buffer, size_t buffer_size) {
   field = TrimField(field);
+  if (!field.empty() && field[0] == '"') field = TrimField(Unquote(field, buffer, buffer_size));
+  return field;
+}
+
+long double AavsoMagnitude(std::string_view field) {
+  char buffer[64];
+  field = FieldValue(field, buffer, sizeof buffer);
   const bool fainter = !field.empty() && field[0] == '<';
   if (fainter) field = TrimField(field.substr(1));
   long double value = 0;

@@ -33,6 +33,15 @@ enum class AavsoVerdict : uint8_t {
   FailedValidation,  // of the selection, flagged "T" (failed validation) by the database
 };
 
+// Why a line of data was NotSelected, for the report of a reading that
+// found nothing.
+enum class AavsoMiss : uint8_t {
+  None,         // not a line of data (blank, comment, parameter, header), or selected
+  OtherStar,    // another star's
+  OtherBand,    // the star's, in another band
+  Outside,      // the star's, outside the interval
+};
+
 // Star names compare without regard to case, blanks at either end and runs
 // of blanks inside: "SS  Cyg " is the star of the key "SS CYG".
 bool SameStar(std::string_view field, std::string_view star_key);
@@ -45,8 +54,10 @@ bool SameBand(std::string_view field, std::string_view band_key);
 // The text without blanks or tabs at either end.
 std::string_view TrimField(std::string_view text);
 
-// A line's fields. Fields beyond kMaxFields are not kept but counted. The
-// spans are left unset beyond `count` (a line's split writes only those).
+// A line's fields. The first kMaxFields are kept as spans; a field beyond
+// them is found again on the line when it is asked for, so a column is
+// found wherever it stands. The spans are left unset beyond `count` (a
+// line's split writes only those).
 constexpr size_t kMaxFields = 48;
 struct AavsoFields {
   struct Span {
@@ -55,24 +66,44 @@ struct AavsoFields {
   };
   Span span[kMaxFields];
   size_t count = 0;  // fields on the line, kept or not
+  std::string_view line;  // as split, for the fields beyond the kept ones
+  char delimiter = ',';
+  bool quoting = false;
+  // The last field found beyond the kept ones, so that asking for the
+  // fields in order walks the line once.
+  mutable size_t found_index = 0;
+  mutable Span found = {};
   std::string_view at(size_t index) const {
-    if (index >= count || index >= kMaxFields) return {};
-    return std::string_view(span[index].data, span[index].size);
+    if (index >= count) return {};
+    if (index < kMaxFields) return std::string_view(span[index].data, span[index].size);
+    return BeyondKept(index);
   }
+  std::string_view BeyondKept(size_t index) const;  // walks the line from a known field
 };
 
-// Splits at every `delimiter`. With `quoting`, a field that begins with a
-// double quote runs to its closing quote (a doubled quote or a backslash
-// before a quote stands for the quote itself) and may hold delimiters; its
-// view keeps the quotes (Unquote reads it). A quote anywhere else is an
-// ordinary character, and so is an opening quote that is never closed.
+// The delimiter that stands for runs of blanks and tabs: fields are the
+// runs of other characters (blanks at either end of the line separate
+// nothing).
+constexpr char kBlankRuns = ' ';
+
+// Splits at every `delimiter` (kBlankRuns: at runs of blanks and tabs).
+// With `quoting`, a field that begins with a double quote runs to its
+// closing quote (a doubled quote or a backslash before a quote stands for
+// the quote itself) and may hold delimiters; its view keeps the quotes
+// (Unquote reads it). A quote anywhere else is an ordinary character, and so
+// is an opening quote that is never closed.
 void SplitFields(std::string_view line, char delimiter, bool quoting, AavsoFields& fields);
 
 // A field's text: a quoted field without its quotes and with its escapes
 // read, copied into `buffer` (cut to its size); any other field as it is.
 std::string_view Unquote(std::string_view field, char* buffer, size_t buffer_size);
 
-// A magnitude field in the store's encoding: a number as it is; "<" before
+// A field's value: without blanks at its ends and, when it is quoted,
+// without its quotes (copied into `buffer`, cut to its size), so that
+// "\"2454000.5\"" reads as the number it holds.
+std::string_view FieldValue(std::string_view field, char* buffer, size_t buffer_size);
+
+// A magnitude field (quoted or not) in the store's encoding: a number as it is; "<" before
 // it a fainter-than estimate stored as the negated limit. No magnitude (99)
 // when it is not a number, for a limit of 5 or brighter (which the encoding
 // cannot tell from a bright ordinary estimate), for an ordinary value below

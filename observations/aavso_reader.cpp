@@ -4,12 +4,14 @@
 #include "observations/aavso_reader.h"
 
 #include <string>
+#include <vector>
 
 #include "astro/calendar.h"
 #include "core/ascii.h"
 #include "core/number_text.h"
 #include "observations/aavso_download.h"
 #include "observations/aavso_extended.h"
+#include "observations/misses.h"
 #include "observations/scanner.h"
 #include "platform/text_file.h"
 #include "platform/text_screen.h"
@@ -18,25 +20,41 @@
 
 namespace {
 
-constexpr ScanLayout kAavsoScan = {" of file scanned - : ", Colour::Black, platform::kMaxLineBytes};
+constexpr ScanLayout kAavsoScan = {" of file scanned : ", Colour::Black, platform::kMaxLineBytes};
 // Lines looked at to tell what a file is.
 constexpr int kKindLines = 100;
 
 static struct {
   AavsoSkipped skipped;
   bool times_heliocentric = false;  // of the last Extended reading
+  bool star_names = true;           // the last download had a star-name column
 } state = {};
 
 AavsoSelection CurrentSelection() {
   return MakeAavsoSelection(StarQuery.StarName, StarQuery.Band, StarQuery.JDStart, StarQuery.JDEnd);
 }
 
+// Once a line matched, the misses are never told: they are no longer counted.
+void CountMiss(AavsoMiss miss, const std::string& other_star) {
+  if (ObsList.MatchCount > 0) return;
+  switch (miss) {
+    case AavsoMiss::None: return;
+    case AavsoMiss::OtherBand: CountOtherBand(); return;
+    case AavsoMiss::Outside: CountOutside(); return;
+    case AavsoMiss::OtherStar: CountOtherStar(other_star); return;
+  }
+}
+
 // Row 13, when something of the selection was skipped and the reading ran to
 // its end (a stopped reading keeps its message there).
-void ReportSkipped(bool stopped) {
+void ReportSkipped(bool stopped, std::string_view kind) {
   const AavsoSkipped& skipped = state.skipped;
   const int64_t total = skipped.failed_validation + skipped.unreadable;
-  if (total == 0 || stopped || !Flags.ReadSucceeded) return;
+  if (stopped || !Flags.ReadSucceeded || LastScanFoundFileChanged()) return;
+  if (total == 0) {
+    if (ObsList.MatchCount == 0 && ObsList.ScanCount > 0) ReportWhyNothing("an " + std::string(kind) + " file");
+    return;
+  }
   platform::GotoXY(3, 13);
   platform::TextColor(Colour::LightRed);
   platform::Write(IntText(total, 7) + " lines skipped: " + IntText(skipped.failed_validation) +
@@ -49,6 +67,7 @@ void ReportSkipped(bool stopped) {
 template <class Parser, class Parse>
 Parser ReadAavso(Parse parse, std::string_view kind) {
   state.skipped = {};
+  ForgetMisses();
   const AavsoSelection selection = CurrentSelection();
   Parser parser;
   long double last_jd = 0;
@@ -56,11 +75,12 @@ Parser ReadAavso(Parse parse, std::string_view kind) {
   ScanLines(
       kAavsoScan,
       [&](std::string_view line, ObservationFields& fields) {
+        parser.keep_other_star = ObsList.MatchCount == 0;  // only then are the misses told
         switch (parse(line, parser, selection, fields)) {
           case AavsoVerdict::Observation: last_jd = fields.ObsJD; return true;
           case AavsoVerdict::Unreadable: ++state.skipped.unreadable; return false;
           case AavsoVerdict::FailedValidation: ++state.skipped.failed_validation; return false;
-          case AavsoVerdict::NotSelected: return false;
+          case AavsoVerdict::NotSelected: CountMiss(parser.miss, parser.other_star); return false;
         }
         return false;
       },
@@ -69,7 +89,7 @@ Parser ReadAavso(Parse parse, std::string_view kind) {
         return "stopping " + std::string(kind) + " file search at JD " + RealText(last_jd, 12, 4) +
                " (" + JDToText(last_jd, 0) + " UT)";
       });
-  ReportSkipped(stopped);
+  ReportSkipped(stopped, kind);
   return parser;
 }
 
@@ -80,9 +100,13 @@ bool EndsWith(std::string_view name, std::string_view upper_extension) {
 
 }  // namespace
 
-void ReadAavsoDownload() { ReadAavso<DownloadParser>(ParseDownloadLine, "AAVSO download"); }
+void ReadAavsoDownload() {
+  const DownloadParser parser = ReadAavso<DownloadParser>(ParseDownloadLine, "AAVSO download");
+  state.star_names = !parser.started || parser.layout.star[0] >= 0;
+}
 
 void ReadAavsoExtended() {
+  state.star_names = true;
   state.times_heliocentric =
       ReadAavso<ExtendedParser>(ParseExtendedLine, "AAVSO report").heliocentric_read;
 }
@@ -91,25 +115,27 @@ AavsoSkipped LastAavsoSkipped() { return state.skipped; }
 
 bool LastAavsoTimesHeliocentric() { return state.times_heliocentric; }
 
+bool LastAavsoFileHadStarNames() { return state.star_names; }
+
 AavsoKind AavsoKindOf(std::string_view file) {
   const bool download_name = EndsWith(file, ".CSV") || EndsWith(file, ".TSV");
-  platform::TextFile text;
-  if (!platform::OpenTextFile(text, file)) return download_name ? AavsoKind::Download : AavsoKind::None;
   AavsoKind kind = download_name ? AavsoKind::Download : AavsoKind::None;
-  std::string_view line;
+  std::vector<std::string> lines;
+  FirstLinesOf(file, kKindLines, platform::kMaxLineBytes, lines);
+  // The download parser's own rule for the lines before its layout.
+  DownloadParser preamble;
+  const AavsoSelection nothing;
+  ObservationFields ignored;
   bool first = true;
-  for (int n = 0; n < kKindLines && platform::ReadTextLine(text, line); ++n) {
+  for (const std::string& line : lines) {
     const std::string_view content = TrimField(line);
     if (content.empty()) continue;
-    if (first && IsExtendedTypeLine(content)) {
-      kind = AavsoKind::Extended;
-      break;
-    }
+    if (first && IsExtendedTypeLine(content)) return AavsoKind::Extended;
     first = false;
     if (content[0] == '#') continue;
-    if (IsDownloadHeader(line) || HasDownloadColumns(line)) kind = AavsoKind::Download;
-    break;
+    if (IsDownloadHeader(line) || HasDownloadColumns(line)) return AavsoKind::Download;
+    ParseDownloadLine(line, preamble, nothing, ignored);
+    if (preamble.started) break;  // past the lines a download may begin with
   }
-  platform::CloseTextFile(text);
   return kind;
 }

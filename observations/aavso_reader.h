@@ -10,11 +10,13 @@ void ReadAavsoExtended();
 
 enum class AavsoKind : uint8_t { None, Download, Extended };
 
-// What the file is by its content: Extended when its first non-blank line is
-// "#TYPE=EXTENDED"; a download when its name ends in .CSV or .TSV, or when
-// its first line that is neither blank nor a "#" comment is a download's
-// header or has a download's leading columns (a JD and a magnitude). None
-// for anything else, and for a file that cannot be read.
+// What the file is by its content (its lines split as a scan splits them):
+// Extended when its first non-blank line is "#TYPE=EXTENDED"; a download
+// when its name ends in .CSV or .TSV, or when among the lines a download may
+// begin with ("#" comments, "sep=" and title lines, see aavso_download.h)
+// there is a download's header or a line with a download's leading columns
+// (a JD and a magnitude, comma-, tab- or blank-separated). None for anything
+// else, and for a file that cannot be read.
 AavsoKind AavsoKindOf(std::string_view file);
 
 // The lines of the selection the last AAVSO reading skipped.
@@ -27,3 +29,7 @@ AavsoSkipped LastAavsoSkipped();
 // True when the last Extended reading took its times from a report dated
 // in HJD (#DATE=HJD): they are heliocentric already.
 bool LastAavsoTimesHeliocentric();
+
+// False when the last download had no star-name column: every line was
+// taken as the star's.
+bool LastAavsoFileHadStarNames();

@@ -7,6 +7,7 @@
 #include "observations/read_dialog.h"
 
 #include <cstdint>
+#include <limits>
 
 #include "astro/calendar.h"
 #include "astro/heliocentric.h"
@@ -31,6 +32,13 @@ namespace {
 
 constexpr int64_t kLowestYear = -32768, kHighestYear = 32767;
 constexpr uint32_t kReportPauseTenths = 25;
+// Times before this cannot be drawn on the lightcurve (reduced Julian Days,
+// such as JD - 2440000 of published epoch photometry, lie there).
+constexpr long double kEarliestDrawnJD = 2000000;
+// The interval of a first reading at which the user pressed Enter: every
+// time but 0, which the readers give a time field they cannot read.
+constexpr long double kEveryTimeStart = std::numeric_limits<long double>::min();
+constexpr long double kEveryTimeEnd = kJulianDayLimit;
 
 using platform::GotoXY;
 using platform::TextColor;
@@ -79,16 +87,27 @@ long double AskMagnitude(int column, int row, std::string_view prompt) {
   return PromptMagnitude("");
 }
 
+// A number at its prompt. The prompt then shows the number it took, in
+// place of the line typed: a date typed as one line at the year ("2007 11
+// 05") is taken whole, and each of the three prompts shows its part.
+int64_t AskDatePart(int column, int row, std::string_view prompt, int64_t lowest, int64_t highest,
+                    bool keep_rest, int colour) {
+  AskAt(column, row, prompt, 0, colour);
+  const int answer_column = platform::WhereX(), answer_row = platform::WhereY();
+  const int64_t value = PromptInteger("", lowest, highest, keep_rest);
+  GotoXY(answer_column, answer_row);
+  platform::ClrEol();
+  Write(IntText(value));
+  return value;
+}
+
 // Year, month and day at the three columns of `row`, as one line or several;
 // the JD of that date at 0 h UT.
 long double AskDate(int row, int year_column, int month_column, int day_column,
                     int colour = Colour::White) {
-  AskAt(year_column, row, "year ", 0, colour);
-  const int64_t year = PromptInteger("", kLowestYear, kHighestYear, true);
-  AskAt(month_column, row, "month (1-12) ", 0, colour);
-  const int64_t month = PromptInteger("", 1, 12, true);
-  AskAt(day_column, row, "day ", 0, colour);
-  const int64_t day = PromptInteger("", 1, 31, false);
+  const int64_t year = AskDatePart(year_column, row, "year ", kLowestYear, kHighestYear, true, colour);
+  const int64_t month = AskDatePart(month_column, row, "month (1-12) ", 1, 12, true, colour);
+  const int64_t day = AskDatePart(day_column, row, "day ", 1, 31, false, colour);
   return CalendarToJD(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day), 0, 0,
                       0, 0);
 }
@@ -99,8 +118,8 @@ void ClearRow(int row) {
 }
 
 // The JD or UT interval of the reading; any answer but J or U keeps the last
-// one, and before any was chosen the reading accepts nothing.
-void AskInterval() {
+// one, and before any was chosen reads every time (true then).
+bool AskInterval() {
   WriteAt(1, 10, Colour::White, "Specify time interval in JD or UT (J/U) ? ");
   const uint8_t choice = PromptChoice("");
   ClearRow(10);
@@ -123,10 +142,12 @@ void AskInterval() {
       StarQuery.JDEnd = AskDate(11, 20, 35, 55);
     } while (StarQuery.JDEnd <= StarQuery.JDStart);
   } else if (StarQuery.JDStart == 0 && StarQuery.JDEnd == 0) {
-    // No interval chosen yet. 0 to 0 would take in the JD 0 that the readers
-    // give an unreadable time field; an empty interval accepts nothing.
-    StarQuery.JDEnd = -1;
+    // No interval chosen yet: every time.
+    StarQuery.JDStart = kEveryTimeStart;
+    StarQuery.JDEnd = kEveryTimeEnd;
+    return true;
   }
+  return false;
 }
 
 void RunReader(ReaderKind kind) {
@@ -187,12 +208,15 @@ void ConvertToHeliocentric() {
   ObsList.LatestJD = convert(ObsList.LatestJD);
 }
 
+// The earliest and latest times; beside a heliocentric JD its own calendar
+// date and time, labelled HJD (it is not the UT of the observation).
 void ReportTimes(bool heliocentric) {
   WriteAt(3, 16, Colour::Black, "Observations :   ");
   WriteLn();
-  const auto time_line = [](int row, std::string_view label, long double jd) {
+  const std::string_view scale = heliocentric ? " HJD)" : " UT)";
+  const auto time_line = [scale](int row, std::string_view label, long double jd) {
     WriteAt(20, row, Colour::Black, label);
-    Write(RealText(jd, 12, 4) + "   (" + JDToText(jd, 0) + " UT)");
+    Write(RealText(jd, 12, 4) + "   (" + JDToText(jd, 0) + std::string(scale));
     WriteLn();
   };
   time_line(16, heliocentric ? "Earliest - HJD " : "Earliest -  JD ", ObsList.EarliestJD);
@@ -224,6 +248,20 @@ void AskTimeLimits(bool heliocentric) {
       records[k].Magnitude = NoMagnitude;
   if (StarQuery.JDEnd < ObsList.LatestJD) ObsList.LatestJD = StarQuery.JDEnd;
   if (StarQuery.JDStart > ObsList.EarliestJD) ObsList.EarliestJD = StarQuery.JDStart;
+}
+
+// Row 15: how many accepted estimates lie before the lightcurve's first
+// JD, where it cannot show them (reduced Julian Days).
+void ReportUndrawableTimes() {
+  int64_t before = 0;
+  const ObsRecord* records = Observations();
+  for (size_t k = 0; k < ObservationCount(); ++k) before += records[k].ObsJD < kEarliestDrawnJD;
+  if (before == 0) return;
+  GotoXY(1, 15);
+  platform::ClrEol();
+  WriteAt(3, 15, Colour::LightRed,
+          IntText(before, 7) + " estimates before JD 2000000: the lightcurve cannot show them.");
+  WriteLn();
 }
 
 }  // namespace
@@ -303,7 +341,7 @@ void SelectionDialog(const std::string& file) {
   if (StarQuery.StarName.empty()) return;
   const ReaderKind kind = ReaderForFile(data_file);
   AskBand(kind);
-  AskInterval();
+  const bool every_time = AskInterval();
 
   HideCursor();
   ResetStore();
@@ -321,12 +359,21 @@ void SelectionDialog(const std::string& file) {
     return;
   }
   if (Flags.HaveObservations) {
+    const bool star_names = kind != ReaderKind::AavsoDownload || LastAavsoFileHadStarNames();
     WriteAt(3, 14, Colour::Yellow,
-            IntText(ObsList.MatchCount, 7) + " matching observations of " + StarQuery.StarName +
-                " found.");
+            star_names ? IntText(ObsList.MatchCount, 7) + " matching observations of " +
+                             StarQuery.StarName + " found."
+                       : IntText(ObsList.MatchCount, 7) + " estimates taken for " + StarQuery.StarName +
+                             " - the file holds no star names.");
     WriteLn();
     if (heliocentric && !read_as_hjd) ConvertToHeliocentric();
     ReportTimes(heliocentric);
+    ReportUndrawableTimes();
+    if (every_time) {
+      // The interval read is the one the observations span.
+      StarQuery.JDStart = ObsList.EarliestJD;
+      StarQuery.JDEnd = ObsList.LatestJD;
+    }
   } else {
     WriteAt(3, 14, Colour::LightRed, "NO matching observations of " + StarQuery.StarName + " found!");
     WriteLn();

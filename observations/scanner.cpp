@@ -21,8 +21,10 @@ constexpr size_t kBufferBytes = 1 << 17;
 // look at (zeros, or what an earlier read left there).
 constexpr size_t kBufferSlack = 64;
 constexpr char kEndOfTextMark = 0x1A;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 static struct {
+  bool file_changed = false;    // of the last scan
   bool progress_hidden = false;
   bool drawn = false;           // the rows below describe the screen
   int64_t total = -1;           // the bar shown is right for every done in
@@ -47,7 +49,7 @@ void UnchangedRange(int64_t done, int64_t total, int64_t& from, int64_t& until) 
   if (total <= 0 || done < 0) return;
   from = 0;
   until = INT64_MAX;
-  for (const int64_t steps : {int64_t{200}, int64_t{2 * kBarWidth}}) {
+  for (const int64_t steps : {int64_t{200}, int64_t{2 * (kBarWidth + 1)}}) {
     const int64_t step = done * steps / total;
     if (done * steps % total == 0) {
       from = until = done;  // exactly at such a place: write it, and the next one
@@ -137,6 +139,25 @@ std::string FittedName(std::string_view name, size_t room) {
   return std::string(name.substr(0, head)) + "..." + std::string(own);
 }
 
+namespace {
+
+// Row 13 in light red: the file changed while it was read.
+void ReportChangedFile(std::string_view name) {
+  ErrorBeep();
+  const std::string_view what = "File changed during the reading: ";
+  const std::string_view after = " - what was read is kept";
+  const size_t used = what.size() + after.size();
+  const size_t room = used < platform::kTextColumns - 1 ? platform::kTextColumns - 1 - used : 0;
+  platform::GotoXY(1, 13);
+  platform::TextColor(Colour::LightRed);
+  platform::Write(what);
+  platform::Write(FittedName(name, room));
+  platform::Write(after);
+  platform::WriteLn();
+}
+
+}  // namespace
+
 void ReportUnreadableFile(std::string_view name, int error_code, bool opening) {
   ResetStore();
   Flags.ReadSucceeded = false;
@@ -157,6 +178,59 @@ void ReportUnreadableFile(std::string_view name, int error_code, bool opening) {
 
 namespace {
 
+// The bytes at `p` that hold no CR that no LF follows, 64 at a time (CR LF
+// files have a CR on every line). At most n - 64.
+size_t PastNoLoneCR(const char* p, size_t n) {
+  size_t at = 0;
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+  const auto lone = [&](const char* q) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 1));
+    return _mm_andnot_si128(_mm_cmpeq_epi8(next, lf), _mm_cmpeq_epi8(here, cr));
+  };
+  for (; at + 65 <= n; at += 64) {
+    const char* q = p + at;
+    const __m128i any = _mm_or_si128(_mm_or_si128(lone(q), lone(q + 16)), _mm_or_si128(lone(q + 32), lone(q + 48)));
+    if (_mm_movemask_epi8(any) != 0) break;
+  }
+#endif
+  return at;
+}
+
+// Turns every CR among the `have` fresh bytes that no LF follows into an LF,
+// so that old Mac line ends end lines. For a CR that is the last byte, the
+// byte after it is read ahead and kept for the next refill.
+void EndLinesAtLoneCRs(Scan& scan, char* fresh, size_t have) {
+  char* p = fresh;
+  char* const end = fresh + have;
+  // Most files have no CR at all: one search finds that.
+  p = static_cast<char*>(std::memchr(p, '\r', have));
+  if (p == nullptr) return;
+  p += PastNoLoneCR(p, static_cast<size_t>(end - p));
+  while ((p = static_cast<char*>(std::memchr(p, '\r', static_cast<size_t>(end - p)))) != nullptr) {
+    if (p + 1 < end) {
+      if (p[1] != '\n') *p = '\n';
+      ++p;
+      continue;
+    }
+    if (!scan.finished) {
+      char next = 0;
+      const int64_t got = platform::ReadBlock(scan.file, &next, 1);
+      if (got < 0) scan.error = scan.file.error;
+      if (got <= 0) {
+        scan.finished = true;
+      } else {
+        ++scan.bytes_read;
+        scan.pending = static_cast<unsigned char>(next);
+        if (next == '\n') return;
+      }
+    }
+    *p = '\n';
+    return;
+  }
+}
+
 // Moves the bytes not yet taken to the front and reads more after them.
 // False when nothing was added (the end, the mark, a read error or a full
 // buffer).
@@ -168,22 +242,34 @@ bool Refill(Scan& scan) {
     scan.start = 0;
     scan.end = kept;
   }
-  if (scan.finished || scan.end == kBufferBytes) return false;
+  if (scan.end == kBufferBytes || (scan.finished && scan.pending < 0)) return false;
   char* fresh = scan.buffer.get() + scan.end;
-  int64_t got = platform::ReadBlock(scan.file, fresh, kBufferBytes - scan.end);
-  if (got <= 0) {
-    if (got < 0) scan.error = scan.file.error;
-    scan.finished = true;
-    return false;
+  const size_t room = kBufferBytes - scan.end;
+  size_t have = 0;
+  if (scan.pending >= 0) {
+    fresh[have++] = static_cast<char>(scan.pending);
+    scan.pending = -1;
   }
-  if (scan.text) {
-    if (const void* mark = std::memchr(fresh, kEndOfTextMark, static_cast<size_t>(got))) {
-      got = static_cast<const char*>(mark) - fresh;  // the text ends at the mark
+  if (room > have && !scan.finished) {
+    const int64_t got = platform::ReadBlock(scan.file, fresh + have, room - have);
+    if (got <= 0) {
+      if (got < 0) scan.error = scan.file.error;
       scan.finished = true;
+    } else {
+      scan.bytes_read += got;
+      have += static_cast<size_t>(got);
     }
   }
-  scan.end += static_cast<size_t>(got);
-  return got > 0;
+  if (scan.text && have > 0) {
+    if (const void* mark = std::memchr(fresh, kEndOfTextMark, have)) {
+      have = static_cast<size_t>(static_cast<const char*>(mark) - fresh);  // the text ends at the mark
+      scan.finished = scan.mark_seen = true;
+      scan.pending = -1;
+    }
+    EndLinesAtLoneCRs(scan, fresh, have);
+  }
+  scan.end += have;
+  return have > 0;
 }
 
 // Fills the buffer until it holds `bytes` bytes not yet taken or nothing
@@ -208,10 +294,35 @@ bool OpenScan(Scan& scan, bool text) {
   scan.text = text;
   scan.file_bytes = std::max<int64_t>(0, platform::BinaryFileSize(scan.file));
   scan.buffer = std::make_unique<char[]>(kBufferBytes + kBufferSlack);
+  state.file_changed = false;
   BeginList();
   StartReadProgress();
+  if (text) {
+    std::string_view first;
+    if (PeekBytes(scan, kByteOrderMark.size(), first) && first == kByteOrderMark) {
+      SkipBytes(scan, kByteOrderMark.size());
+      scan.window_end = scan.start;
+    }
+  }
   return true;
 }
+
+bool FirstLinesOf(std::string_view file, int count, size_t max_line, std::vector<std::string>& lines) {
+  lines.clear();
+  Scan scan(ScanLayout{"", 0, max_line});
+  if (!platform::OpenBinaryFile(scan.file, file, platform::FileMode::Read)) return false;
+  scan.buffer = std::make_unique<char[]>(kBufferBytes + kBufferSlack);
+  std::string_view line;
+  if (PeekBytes(scan, kByteOrderMark.size(), line) && line == kByteOrderMark) {
+    SkipBytes(scan, kByteOrderMark.size());
+    scan.window_end = scan.start;
+  }
+  while (static_cast<int>(lines.size()) < count && NextLine(scan, line)) lines.emplace_back(line);
+  platform::CloseBinaryFile(scan.file);
+  return scan.error == 0;
+}
+
+bool LastScanFoundFileChanged() { return state.file_changed; }
 
 bool PeekBytes(Scan& scan, size_t bytes, std::string_view& peeked) {
   FillFor(scan, bytes);
@@ -498,4 +609,9 @@ void FinishScan(Scan& scan) {
   ShowReadProgress(ScanPosition(scan), scan.file_bytes, scan.layout.counts_label,
                    scan.layout.final_counts_colour, true);
   platform::CloseBinaryFile(scan.file);
+  // The end of the file came before the size it had at the start.
+  if (scan.finished && !scan.mark_seen && scan.bytes_read < scan.file_bytes) {
+    state.file_changed = true;
+    ReportChangedFile(StarQuery.CurrentDataFile);
+  }
 }

@@ -22,9 +22,12 @@
 // reported on row 13 with its reason, the store is left empty and
 // ReadSucceeded is cleared.
 //
-// Lines end at LF or CR LF (a lone CR stays in the line) and the text ends
-// at the end of the file or at the first 1Ah byte; a line longer than the
-// layout's max_line is cut to it.
+// Lines end at LF, CR LF or a CR that no LF follows; a UTF-8 byte-order
+// mark at the start of the file is passed over, and the text ends at the end
+// of the file or at the first 1Ah byte; a line longer than the layout's
+// max_line is cut to it. A file that ends before the size it had when it was
+// opened changed during the reading: row 13 says so, and what was read is
+// kept.
 #pragma once
 #include <cstdint>
 #include <cstring>
@@ -34,6 +37,7 @@
 #endif
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "observations/line_starts.h"
 #include "observations/observation_fields.h"
@@ -66,6 +70,9 @@ struct Scan {
   int64_t file_bytes = 0;
   bool text = true;            // the 1Ah mark ends the input
   bool finished = false;       // nothing more to read: end, mark or error
+  bool mark_seen = false;      // the text ended at the 1Ah mark
+  int pending = -1;            // a byte read ahead (after a CR), for the next refill
+  int64_t bytes_read = 0;      // from the file so far
   int error = 0;               // of a failed read
   std::string long_line;       // the kept part of a line longer than the buffer
 };
@@ -125,6 +132,14 @@ void SkipOtherLines(Scan& scan, const LineStarts& starts);
 // The next record of `bytes` bytes; false at the end of the file, before an
 // incomplete last record, or at a record that starts with the 1Ah end mark.
 bool NextRecord(Scan& scan, size_t bytes, std::string_view& record);
+
+// The first lines of a text file as a scan splits them (byte-order mark,
+// line ends, end mark), at most `count` of at most `max_line` bytes; false
+// when it cannot be opened or read. Nothing is drawn.
+bool FirstLinesOf(std::string_view file, int count, size_t max_line, std::vector<std::string>& lines);
+
+// True when the last scan found its file shorter than when it was opened.
+bool LastScanFoundFileChanged();
 
 // Offset of the first byte not yet taken.
 inline int64_t ScanPosition(const Scan& scan) {

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr ScanLayout kTxtScan = {" of file scanned - : ", Colour::LightGreen, kTxtMaxLine};
+constexpr ScanLayout kTxtScan = {" of file scanned : ", Colour::LightGreen, kTxtMaxLine};
 
 }  // namespace
 

@@ -303,20 +303,25 @@ char CurrentDriveLetter() { return platform::CurrentDriveLetter(); }
 
 void ShowProgress(int column, int row, int width, int32_t done, int32_t total) {
   if (width < 0) width = 0;
+  const int cells = width + 1;
   // An empty file is read completely at once: shown as finished.
   int64_t percent = 100;
-  int64_t filled = width;
+  int64_t filled = cells;
   if (total != 0) {
     percent = RoundHalfEven(static_cast<long double>(done) * 100.0L / total);
-    filled = RoundHalfEven(static_cast<long double>(done) * width / total);
+    filled = RoundHalfEven(static_cast<long double>(done) * cells / total);
   }
   std::string bar;
-  bar.reserve(static_cast<size_t>(width) + 5);
-  for (int k = 0; k <= width; ++k) bar.push_back(static_cast<char>(k < filled ? kFullBlock : kLightShade));
-  bar += IntText(percent, 2);
-  bar += '%';
+  bar.reserve(static_cast<size_t>(cells));
+  for (int k = 0; k < cells; ++k) bar.push_back(static_cast<char>(k < filled ? kFullBlock : kLightShade));
   platform::GotoXY(column, row);
   platform::Write(bar);
+  // The percentage in black, which stands out on the grey of every screen
+  // that shows the bar; the caller's colour comes back after it.
+  const uint8_t attr = platform::TextAttr();
+  platform::TextColor(Colour::Black);
+  platform::Write(IntText(percent, 2) + "%");
+  platform::SetTextAttr(attr);
 }
 
 namespace {

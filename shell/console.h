@@ -95,8 +95,10 @@ bool FileExists(std::string_view name);
 std::string InstalledFile(const std::string& name);
 char CurrentDriveLetter();
 
-// The progress bar: width + 1 cells of full blocks and light shades, then
-// the percentage as an integer of width 2 and "%", at (column, row).
+// The progress bar at (column, row): width + 1 cells in the current colours,
+// done / total of them (rounded, halves to even) full blocks and the rest
+// light shades, so that all are full at the end; then, in black, the
+// percentage as an integer of width 2 and "%".
 void ShowProgress(int column, int row, int width, int32_t done, int32_t total);
 
 int32_t TextFilePos(platform::TextFile& file);

@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "core/ascii.h"
 #include "core/constants.h"
 #include "platform/files.h"
 #include "platform/text_screen.h"
@@ -219,12 +220,15 @@ Move ReadMove() {
   return Move::None;
 }
 
-// Lets the user choose an entry; returns its index, or entries.size() for
-// ESC (and for Enter on an empty list).
+// Lets the user choose an entry, the bar first on entry `start` (the list
+// drawn so that it shows it); returns its index, or entries.size() for ESC
+// (and for Enter on an empty list).
 size_t ChooseEntry(const Box& box, const std::vector<std::string>& entries,
-                   const std::vector<std::string>& shown, int first_row, int last_row) {
-  size_t index = 0;  // the current entry, 0-based
-  int row = first_row;
+                   const std::vector<std::string>& shown, int first_row, int last_row, size_t start) {
+  size_t index = start < entries.size() ? start : 0;  // the current entry, 0-based
+  const size_t rows = static_cast<size_t>(last_row - first_row + 1);
+  int row = first_row + static_cast<int>(index < rows ? index : rows - 1);
+  if (index >= rows) DrawListArea(box, entries, shown, index + 1 - rows, first_row, last_row);
   for (;;) {
     PutText(box.left + 1, row, kBarAttr, Bar(shown, index));
     const Move move = ReadMove();
@@ -285,6 +289,8 @@ std::string PickFile(std::string_view pattern, uint8_t frame_attr, uint8_t file_
 
   std::string dir, file_pattern;
   SplitPattern(pattern, dir, file_pattern);
+  // A pattern that names a file: the bar starts on it.
+  std::string start_on = platform::HasWildcards(file_pattern) ? std::string() : AsciiUpper(file_pattern);
   std::string result;
   std::vector<std::string> entries;
   for (bool another_pass = true; another_pass;) {
@@ -297,7 +303,11 @@ std::string PickFile(std::string_view pattern, uint8_t frame_attr, uint8_t file_
     const int last = DrawFrame(box, entries.size(), dir);
     const int first_row = box.top + 1, last_row = last - 1;
     DrawListArea(box, entries, shown, 0, first_row, last_row);
-    const size_t chosen = ChooseEntry(box, entries, shown, first_row, last_row);
+    size_t start = 0;
+    for (size_t k = 0; k < entries.size() && !start_on.empty(); ++k)
+      if (!IsDirectoryEntry(entries[k]) && AsciiUpper(entries[k]) == start_on) start = k;
+    start_on.clear();  // later passes start at the top
+    const size_t chosen = ChooseEntry(box, entries, shown, first_row, last_row, start);
     if (chosen >= entries.size()) {
       result = dir;
     } else if (HasControlCharacter(entries[chosen])) {

@@ -320,3 +320,36 @@ TEST(PickListRun, DirectoryThatCannotBeListedGivesNoFileAndLeavesTheDialog) {
 }
 
 }  // namespace
+
+TEST(PickListRun, ATypedFileNameStartsTheBarOnThatFile) {
+  runner::Files files = Tree();
+  for (int k = 1; k <= 12; ++k) files.push_back({"Deep/d" + std::string(k < 10 ? "0" : "") + std::to_string(k) + "/.keep", ""});
+  files.push_back({"Deep/zz.txt", "x"});
+  const runner::TempDir dir;
+  const runner::Result run = runner::RunScriptIn(
+      dir.path, "F2\nLINE obs\\notes.txt\nSCREEN on_file\nENTER\nSCREEN chosen\nENTER\nALT-X\n", files);
+  ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
+  // "../", Data/, Long/, Many/ and the file: the bar on the file's row.
+  const auto text = runner::ScreenText(run, "on_file");
+  const auto attr = runner::ScreenAttr(run, "on_file");
+  EXPECT_EQ(text[kTop], BoxRow(Side(" ../          ")));
+  EXPECT_EQ(text[kTop + 4], BoxRow(Side(" notes   .txt ")));
+  EXPECT_EQ(AttrAt(attr, kLeft + 2, kTop + 1), kDirAttr);
+  EXPECT_EQ(AttrAt(attr, kLeft + 2, kTop + 5), kBarAttr);
+  // Enter takes it: the selection screen names it.
+  EXPECT_NE(runner::ScreenText(run, "chosen")[7].find("notes.txt"), std::string::npos)
+      << runner::ScreenText(run, "chosen")[7];
+
+  // Fourteen entries in eleven rows: the list scrolled so that the file,
+  // the last, stands on the last row under the bar.
+  const runner::TempDir deep_dir;
+  const runner::Result deep_run = runner::RunScriptIn(
+      deep_dir.path, "F2\nLINE deep\\zz.txt\nSCREEN scrolled\nENTER\nSCREEN chosen_deep\nENTER\nALT-X\n", files);
+  ASSERT_EQ(deep_run.exit_code, 0) << deep_run.stderr_text;
+  const auto deep = runner::ScreenText(deep_run, "scrolled");
+  const auto deep_attr = runner::ScreenAttr(deep_run, "scrolled");
+  EXPECT_EQ(deep[kTop], BoxRow(Side(" d03/         ")));
+  EXPECT_EQ(deep[kTop + 10], BoxRow(Side(" zz      .txt ")));
+  EXPECT_EQ(AttrAt(deep_attr, kLeft + 2, kTop + 11), kBarAttr);
+  EXPECT_NE(runner::ScreenText(deep_run, "chosen_deep")[7].find("zz.txt"), std::string::npos);
+}

@@ -78,11 +78,11 @@ const std::vector<RealFile>& RealFiles() {
          Row row = Fields(f, 12, 3, 0, 1, 13);  // the 10th field may read DELTA CEP
          return row;
        }},
-      // The truncated last line belongs to the star of the line before it.
+      // The truncated last line, cut before its star name, is no star's.
       {"download_format1.txt", "miu cep", "MIU CEP", "MIU CEP", '\t',
-       [](const auto& f, const Row& previous) {
+       [](const auto& f, const Row&) {
          Row row = Fields(f, 17, 4, 0, 1, 13);
-         if (f.size() < 18) row.star = previous.star;
+         if (f.size() < 18) row.star.clear();
          return row;
        }},
       // Two columns: every line is the star, in no band.
@@ -234,17 +234,26 @@ TEST_P(RealAavsoFile, ReadsWhatTheFileHoldsAndDrawsIt) {
   ExpectCells(text, attr, 50, 9, "Band (Enter = all) ? ", 0x7F);
   ExpectCells(text, attr, 71, 9, typed_band, kYellowOnGrey);
   // The progress row ends with the count; row 13 names what was skipped.
-  EXPECT_NE(text[11].find("100% of file scanned - : " + IntText(e.count) + " matching observations"),
+  EXPECT_NE(text[11].find("100% of file scanned : " + IntText(e.count) + " matching observations"),
             std::string::npos)
       << text[11];
-  if (e.skipped == 0) {
+  if (e.skipped == 0 && !found) {
+    // Nothing found, nothing skipped: one line says why.
+    EXPECT_NE(text[12].find("lines of this star, all in other bands"), std::string::npos) << text[12];
+    EXPECT_EQ(AttrAt(attr, 3, 13), kLightRedOnGrey);
+  } else if (e.skipped == 0) {
     EXPECT_EQ(text[12], Blank(80));
   } else {
     ExpectCells(text, attr, 3, 13, IntText(e.skipped, 7) + " lines skipped", kLightRedOnGrey);
   }
   if (found) {
+    // The two-column file names no star: the report says so.
+    const bool star_names = std::string(file.name) != "eps_aur.tsv";
     ExpectCells(text, attr, 3, 14,
-                IntText(e.count, 7) + " matching observations of " + file.shown_star + " found.",
+                IntText(e.count, 7) +
+                    (star_names ? " matching observations of " + std::string(file.shown_star) + " found."
+                                : " estimates taken for " + std::string(file.shown_star) +
+                                      " - the file holds no star names."),
                 kYellowOnGrey);
     ExpectCells(text, attr, 20, 16,
                 "Earliest -  JD " + RealText(e.earliest, 12, 4) + "   (" + JDToText(e.earliest, 0) + " UT)",

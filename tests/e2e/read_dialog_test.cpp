@@ -114,9 +114,9 @@ TEST_F(SelectionRun, IntervalEntriesAreAskedAgainUntilAllowed) {
   }
 }
 
-TEST_F(SelectionRun, NoIntervalYetAcceptsNothingNotEvenUnreadableTimes) {
+TEST_F(SelectionRun, NoIntervalYetReadsEveryTimeButNotUnreadableTimes) {
   // A RAW line of the star whose JD columns are blank: the reader gives it
-  // JD 0, which the untouched interval of program start must not take in.
+  // JD 0, which the every time of a first reading must not take in.
   std::string line = std::string(13, ' ') + "SS CYG    " + std::string(22, ' ') + "12.5V";
   line += std::string(64 - line.size(), ' ');
   Put("SS.RAW", line + "\r\n");
@@ -129,12 +129,62 @@ TEST_F(SelectionRun, NoIntervalYetAcceptsNothingNotEvenUnreadableTimes) {
   // chosen interval is kept as it was.
   ASSERT_TRUE(Select("SS.RAW", "LINE SS CYG\nLINE X\n"));
   EXPECT_EQ(ObsList.MatchCount, 0);
+
+  // Enter on a first reading takes every estimate of the file, however far
+  // apart; the interval becomes the one they span.
+  StarQuery = StarQueryRecord{};
+  Put("SS.TXT", std::string(kFourNights) + "CYGSS 18990101.5 110 OLD\nCYGSS 20991231.5 115 NEW\n");
+  ASSERT_TRUE(Select("SS.TXT", "LINE SS CYG\nENTER\nLINE N\n"));
+  EXPECT_EQ(ObsList.MatchCount, 6);
+  EXPECT_EQ(StarQuery.JDStart, ObsList.EarliestJD);
+  EXPECT_EQ(StarQuery.JDEnd, ObsList.LatestJD);
+  EXPECT_EQ(ObsList.EarliestJD, 2414656.0L);  // 1899 January 1, 12 h
   Put("SS.TXT", kFourNights);
   ASSERT_TRUE(Select("SS.TXT", std::string(kWholeInterval) + "LINE N\n"));
   ASSERT_TRUE(Select("SS.TXT", "LINE SS CYG\nLINE X\nLINE N\n"));
   EXPECT_EQ(StarQuery.JDStart, 2451000.0L);
   EXPECT_EQ(StarQuery.JDEnd, 2452000.0L);
   EXPECT_EQ(ObsList.MatchCount, 4);
+}
+
+TEST_F(SelectionRun, ADateTypedAsOneLineShowsEachPartAtItsPrompt) {
+  Put("SS.TXT", kFourNights);
+  ASSERT_TRUE(Select("SS.TXT", "LINE ss cyg\nLINE U\nLINE 1998 10 12\nLINE 1998 10 15\nSCREEN dates\nLINE N\n"));
+  EXPECT_EQ(StarQuery.JDStart, 2451098.5L);
+  EXPECT_EQ(StarQuery.JDEnd, 2451101.5L);
+  const auto dates = runner::ScreenText(runner::Result{0, dir_, ""}, "dates");
+  EXPECT_EQ(runner::Columns(dates.at(9), 1, 60),
+            "From UT ?          year 1998      month (1-12) 10     day 12");
+  EXPECT_EQ(runner::Columns(dates.at(10), 1, 60),
+            "          to UT ?  year 1998      month (1-12) 10     day 15");
+}
+
+TEST_F(SelectionRun, BlankSeparatedPhotometryReadsAsTheTwoColumnForm) {
+  // TESS photometry of AE UMa: '#' header lines and a blank line, then BJD,
+  // magnitude and error separated by blanks. The file names no star.
+  Put("AE_UMA.TXT", runner::ReadFile(std::string(MERIDAN_TEST_DATA) +
+                                     "/short-period/AE_UMa_TESS.head212.txt"));
+  ASSERT_TRUE(Select("AE_UMA.TXT", "LINE ae uma\nENTER\nENTER\nSCREEN report\nLINE N\n"));
+  EXPECT_EQ(ReaderForFile("AE_UMA.TXT"), ReaderKind::AavsoDownload);
+  EXPECT_EQ(ObsList.MatchCount, 200);
+  EXPECT_EQ(ObsList.NumericCount, 200);
+  EXPECT_EQ(ObsList.EarliestJD, 2459609.9654914765L);
+  EXPECT_EQ(ObsList.LatestJD, 2459610.2418814045L);
+  EXPECT_EQ(ObsList.Brightest, 10.774930000305176L);
+  EXPECT_EQ(ObsList.Faintest, 11.205596923828125L);
+  EXPECT_TRUE(StartsWith(Row(14), "      200 estimates taken for AE UMA - the file holds no star names."))
+      << Row(14);
+  EXPECT_TRUE(StartsWith(Row(15), std::string(80, ' '))) << Row(15);  // every time can be drawn
+}
+
+TEST_F(SelectionRun, TimesBeforeJD2000000AreCountedOnTheReport) {
+  // Reduced Julian Days (JD - 2440000) as published epoch photometry gives them.
+  Put("HIP.TSV", "# JD-2440000\tHpmag\n7913.3154\t9.92\n7913.4021\t9.95\n2451000.5\t9.9\n");
+  ASSERT_TRUE(Select("HIP.TSV", "LINE v star\nENTER\nENTER\nLINE N\n"));
+  EXPECT_EQ(ObsList.MatchCount, 3);
+  EXPECT_TRUE(StartsWith(Row(15), "        2 estimates before JD 2000000: the lightcurve cannot show them."))
+      << Row(15);
+  EXPECT_EQ(platform::CellAt(3, 15).attr & 0x0F, 12);  // light red
 }
 
 TEST_F(SelectionRun, TimeLimitsTakeMagnitudesAwayButKeepTheCounts) {

@@ -192,6 +192,11 @@ TEST(ReadingRun, HeliocentricSettingAsksCoordinatesAndLabelsHjd) {
   const std::string earliest = Columns(text[15], 35, 12);
   EXPECT_EQ(earliest.substr(0, 9), "2454409.0") << earliest;
   EXPECT_NE(earliest, "2454409.0243");
+  // Beside it the HJD's own date and time, labelled as what it is.
+  const std::string date = Columns(text[15], 47, 27);
+  EXPECT_EQ(date.substr(0, 16), "   (2007 Nov 04 ") << date;
+  EXPECT_EQ(date.substr(21), " HJD) ") << date;
+  EXPECT_EQ(Columns(text[16], 68, 6), " HJD) ") << text[16];
 }
 
 TEST(ReadingRun, CtrlF2RereadsTheLastFileAndErasesTheTimings) {
@@ -295,19 +300,24 @@ TEST(ReadingRun, PromptsAndAnswersStandAtTheirPlaces) {
           {"dec", 26, 16, "35", kYellowOnGrey},
           {"report", 1, 10, "From UT ? ", kWhiteOnGrey},
           {"report", 20, 10, "year ", kWhiteOnGrey},
-          {"report", 25, 10, "2007 11 4", kYellowOnGrey},
+          // A date typed as one line: each prompt shows its part.
+          {"report", 25, 10, "2007     ", kYellowOnGrey},
+          {"report", 48, 10, "11", kYellowOnGrey},
+          {"report", 59, 10, "4", kYellowOnGrey},
           {"report", 35, 10, "month (1-12) ", kWhiteOnGrey},
           {"report", 55, 10, "day ", kWhiteOnGrey},
           {"report", 11, 11, "to UT ? ", kWhiteOnGrey},
           {"report", 20, 11, "year ", kWhiteOnGrey},
-          {"report", 25, 11, "2007 11 5", kYellowOnGrey},
+          {"report", 25, 11, "2007     ", kYellowOnGrey},
+          {"report", 48, 11, "11", kYellowOnGrey},
+          {"report", 59, 11, "5", kYellowOnGrey},
           {"report", 35, 11, "month (1-12) ", kWhiteOnGrey},
           {"report", 55, 11, "day ", kWhiteOnGrey},
           {"limits", 1, 22, "Time limits in JD or UT (J/U) ? U", -1},
           {"limits", 1, 23, "New latest UT ? ", -1},
-          {"limits", 25, 23, "year 2007 11 5", -1},
-          {"limits", 40, 23, "month (1-12) ", -1},
-          {"limits", 60, 23, "day ", -1},
+          {"limits", 25, 23, "year 2007      ", -1},
+          {"limits", 40, 23, "month (1-12) 11", -1},
+          {"limits", 60, 23, "day 5", -1},
           {"limits", 1, 21, "Lightcurve magnitude limits :  brightest ? ", kWhiteOnGrey},
           {"limits", 44, 21, "11", kYellowOnGrey},
           {"limits", 50, 21, "faintest ? ", kWhiteOnGrey},

@@ -23,6 +23,19 @@ constexpr const char* kMuCep19 =
 constexpr const char* kDelCep16 =
     "2450000.2569\t3.9\t99.999\tVis\tVis\t\t0\tPos.\tGCP\tDEL CEP\t2225+57\t000-BDC-570\tDEL CEP\tV\t44922990\t";
 
+// 60 columns: the star in the 2nd, the JD in the 56th, the magnitude in the 58th.
+const std::string kWideHeader = [] {
+  std::string header = "Extra0,Star Name";
+  for (int i = 2; i < 60; ++i)
+    header += i == 55 ? ",JD" : i == 57 ? ",Magnitude" : ",Extra" + std::to_string(i);
+  return header;
+}();
+const std::string kWideLine = [] {
+  std::string line = "x,SS Cyg";
+  for (int i = 2; i < 60; ++i) line += i == 55 ? ",2454001.25" : i == 57 ? ",10.5" : ",7";
+  return line;
+}();
+
 TEST(AavsoDownload, LinesOfEveryLayout) {
   const std::vector<AavsoCase> cases = {
       // Standard order without a header.
@@ -90,12 +103,18 @@ TEST(AavsoDownload, LinesOfEveryLayout) {
       {"tab form, integer JD and magnitude", {},
        "2400038\t4\t\t\tVisual\tWAI\tK\t\t\t\t\tNo\t\tG\t\t\t\tmiu Cep\t0", "MIU CEP", "Vis.",
        kObs, 2400038.0L, 4.0L, "WAI", 'K'},
+      // A line cut before its star name is no star's, not the star of the line before.
       {"truncated line, whole JD and magnitude", {kMuCep19}, "2432358.37\t4\t\t\tVisual",
-       "MIU CEP", "Visual", kObs, 2432358.37L, 4.0L, ""},
+       "MIU CEP", "Visual", kNot},
+      {"quoted comment with commas, star column left empty",
+       {kHeader23, kSsCyg18},
+       "2454410.5,12.0,,,Vis.,PTQ,,,,,\"seen, through, cloud\"", "SS CYG", "", kNot},
+      {"star column empty", {kHeader23, kSsCyg18},
+       "2454410.5,12.0,,,Vis.,PTQ,,,,,,No,,P,,,,", "SS CYG", "", kNot},
       {"truncated line of another star", {kSsCyg18, "2454409.5,12.2,,,V,PTQ,,,,,,No,,P,,,,RU Peg"},
        "2454409.6,12.3,,,V", "SS CYG", "", kNot},
-      {"truncated in the magnitude", {kMuCep19}, "2432358.37\t4", "MIU CEP", "", kBad},
-      {"truncated in the JD", {kMuCep19}, "2432358.3", "MIU CEP", "", kBad},
+      {"truncated in the magnitude", {"2432358.1\t4.1\t0.1"}, "2432358.37\t4", "MIU CEP", "", kBad},
+      {"truncated in the JD", {"2432358.1\t4.1\t0.1"}, "2432358.3", "MIU CEP", "", kBad},
       {"truncated before the band", {kMuCep19}, "2432358.37\t4\t\t", "MIU CEP", "V", kNot},
       // Older tab form: observer 9th, star 10th, AUID 12th, star 13th.
       {"older tab form", {}, kDelCep16, "DEL CEP", "Vis", kObs, 2450000.2569L, 3.9L, "GCP"},
@@ -109,6 +128,25 @@ TEST(AavsoDownload, LinesOfEveryLayout) {
        "EPS AUR", "V", kObs, 2454981.56438L, 1.43L, ""},
       {"two columns, CSV", {}, "2454981.5,1.43", "ANY STAR", "", kObs, 2454981.5L, 1.43L, ""},
       {"one column", {}, "2454981.5", "ANY STAR", "", kBad},
+      // Blank-separated lines (after '#' comments): the JD and the magnitude,
+      // whatever follows them; no band or star is read from the other fields.
+      {"blank-separated JD, magnitude, error", {"## TESS", "#DELIM=space"},
+       "2459609.9654914765 11.104082107543945 0.002226217184215784", "AE UMA", "", kObs,
+       2459609.9654914765L, 11.104082107543945L, ""},
+      {"blank-separated, runs of blanks and tabs, further fields", {"2459609.5 11.1 0.002 a b c"},
+       "  2459609.6 \t 11.2  0.003  V  X  Y ", "AE UMA", "V", kObs, 2459609.6L, 11.2L, ""},
+      // Quoted numbers are numbers.
+      {"fully quoted fields", {"\"JD\",\"Magnitude\",\"Band\",\"Star Name\""},
+       "\"2454000.5\",\"<9.5\",\"Vis.\",\"SS Cyg\"", "SS CYG", "VIS", kObs, 2454000.5L, -9.5L, ""},
+      {"fully quoted, headerless", {}, "\"2454000.5\",\" 9.5 \"", "X", "", kObs, 2454000.5L, 9.5L, ""},
+      // The header is found after a spreadsheet's sep= line, a title and a line of commas.
+      {"header after sep=, a title and commas", {"sep=,", "SS Cyg and Z Cam", ",,,,", kHeader23},
+       kSsCyg18, "SS CYG", "", kObs, 2454409.02431L, 12.2L, "PTQ", 'M'},
+      {"header after sep=: another star", {"sep=,", "", kHeader23},
+       "2454409.5,12.2,,,Vis.,PTQ,,,,,,No,,P,,,,Z Cam", "SS CYG", "", kNot},
+      // Columns are found wherever they stand, beyond the 48th too.
+      {"header with the JD in the 56th column", {kWideHeader}, kWideLine, "SS CYG", "", kObs,
+       2454001.25L, 10.5L, ""},
       // Interval ends are included; outside is not selected.
       {"at the interval's start", {}, "2400000.0,9.0", "X", "", kObs, 2400000.0L, 9.0L, ""},
       {"at the interval's end", {}, "2460000.0,9.0", "X", "", kObs, 2460000.0L, 9.0L, ""},
@@ -181,10 +219,23 @@ TEST(AavsoDownload, FieldsAndQuotes) {
   AavsoFields fields;
   SplitFields("\"x,y\"", ',', false, fields);
   EXPECT_EQ(fields.count, 2u);
-  // Fields beyond those kept are still counted.
-  SplitFields(std::string(kMaxFields + 9, ','), ',', true, fields);
-  EXPECT_EQ(fields.count, kMaxFields + 10);
-  EXPECT_EQ(fields.at(kMaxFields + 5), "");
+  // Fields beyond those kept as spans are counted and found on the line,
+  // quotes and blank runs as in the first ones.
+  const std::string wide = std::string(kMaxFields + 5, ',') + "far,\"q,r\",end";
+  SplitFields(wide, ',', true, fields);
+  EXPECT_EQ(fields.count, kMaxFields + 8);
+  EXPECT_EQ(fields.at(kMaxFields + 4), "");
+  EXPECT_EQ(fields.at(kMaxFields + 5), "far");
+  EXPECT_EQ(fields.at(kMaxFields + 6), "\"q,r\"");
+  EXPECT_EQ(fields.at(kMaxFields + 7), "end");
+  EXPECT_EQ(fields.at(kMaxFields + 8), "");
+  EXPECT_EQ(fields.at(kMaxFields + 5), "far");  // asked again after later ones
+  std::string blanks;
+  for (size_t i = 0; i < kMaxFields + 2; ++i) blanks += "  f" + std::to_string(i) + " \t";
+  SplitFields(blanks, kBlankRuns, true, fields);
+  EXPECT_EQ(fields.count, kMaxFields + 2);
+  EXPECT_EQ(fields.at(0), "f0");
+  EXPECT_EQ(fields.at(kMaxFields + 1), "f" + std::to_string(kMaxFields + 1));
 }
 
 }  // namespace

@@ -223,7 +223,7 @@ TEST_F(DbfReader, RealExcerptOfSsCygni) {
   EXPECT_EQ(ObsList.Brightest, 8.1L);
   EXPECT_EQ(ObsList.Faintest, 12.4L);
   EXPECT_EQ(ObsList.MatchCount - ObsList.NumericCount, 0);
-  EXPECT_EQ(Row(12), std::string(1, ' ') + std::string(25, '\xDB') + '\xB0' +
+  EXPECT_EQ(Row(12), std::string(1, ' ') + std::string(26, '\xDB') +
                          "100% of file scanned : 300 matching observations");
 }
 

@@ -93,6 +93,30 @@ TEST(RawParser, FieldRulesLineByLine) {
       1e-9);
 }
 
+TEST_F(RawReader, AReadingThatFindsNothingSaysWhy) {
+  const struct {
+    const char* star;
+    long double jd_start, jd_end;
+    const char* why;
+  } cases[] = {
+      {"SS CYG", 0, 1e7, "  no line for this star; the file holds 1 other: DEL CEP"},
+      {"DEL CEP", 2460000, 2460001, "  300 lines of this star, all outside the interval"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.star);
+    platform::ClrScr();
+    Read(ReadRawFile, DataFile("DELCEP.RAW"), c.star, c.jd_start, c.jd_end);
+    EXPECT_EQ(ObsList.MatchCount, 0);
+    EXPECT_EQ(Row(13), c.why);
+    EXPECT_EQ(ColourAt(3, 13), 12);
+  }
+  // A reading that finds something leaves row 13 empty.
+  platform::ClrScr();
+  Read(ReadRawFile, DataFile("DELCEP.RAW"), "DEL CEP", 0, 1e7);
+  EXPECT_GT(ObsList.MatchCount, 0);
+  EXPECT_EQ(Row(13), "");
+}
+
 TEST_F(RawReader, AnUnreadableFileIsReportedAndTheProgressRowsShowTheCount) {
   Read(ReadRawFile, dir.path.string(), "SS CYG", 0, 1e7);
   EXPECT_FALSE(Flags.ReadSucceeded);
@@ -100,10 +124,11 @@ TEST_F(RawReader, AnUnreadableFileIsReportedAndTheProgressRowsShowTheCount) {
 
   Read(ReadRawFile, DataFile("DELCEP.RAW"), "DEL CEP", 2450010, 2450020);
   EXPECT_TRUE(Flags.ReadSucceeded);
-  EXPECT_EQ(Row(12), std::string(1, ' ') + std::string(25, '\xDB') + '\xB0' +
-                         "100% of file scanned - : 110 matching observations");
-  EXPECT_EQ(ColourAt(29, 12), 10);
-  EXPECT_EQ(ColourAt(40, 12), 0);  // the counts in black
+  EXPECT_EQ(Row(12), std::string(1, ' ') + std::string(26, '\xDB') +
+                         "100% of file scanned : 110 matching observations");
+  EXPECT_EQ(ColourAt(27, 12), 10);  // the bar in light green,
+  EXPECT_EQ(ColourAt(29, 12), 0);   // its percentage in black
+  EXPECT_EQ(ColourAt(40, 12), 0);   // and the counts
 }
 
 uint64_t NoMemoryLeft() { return 1; }

@@ -43,10 +43,10 @@ std::vector<Shown> Steps(bool always_everything) {
   std::vector<Shown> screens;
   for (int64_t done = 0; done <= 1000; ++done) {
     if (done % 7 == 0) ++ObsList.MatchCount;
-    ShowReadProgress(done, 1000, " of file scanned - : ", 0, always_everything);
+    ShowReadProgress(done, 1000, " of file scanned : ", 0, always_everything);
     screens.push_back(Screen());
   }
-  ShowReadProgress(1000, 1000, " of file scanned - : ", 10, true);
+  ShowReadProgress(1000, 1000, " of file scanned : ", 10, true);
   screens.push_back(Screen());
   return screens;
 }
@@ -57,8 +57,8 @@ TEST_F(ReadProgress, WritingOnlyChangesGivesTheSameScreenAtEveryStep) {
   ASSERT_EQ(changes_only.size(), everything.size());
   for (size_t i = 0; i < everything.size(); ++i)
     ASSERT_EQ(changes_only[i], everything[i]) << "step " << i << ": " << everything[i].row;
-  EXPECT_EQ(everything.back().row, std::string(1, ' ') + std::string(25, '\xDB') + '\xB0' +
-                                       "100% of file scanned - : 143 matching observations");
+  EXPECT_EQ(everything.back().row, std::string(1, ' ') + std::string(26, '\xDB') +
+                                       "100% of file scanned : 143 matching observations");
 }
 
 // Below ReadProgressQuietUntil a drawing of everything leaves the screen as
@@ -76,13 +76,13 @@ TEST_F(ReadProgress, BelowTheQuietOffsetDrawingChangesNothing) {
     for (int64_t step = 0; step <= 1000; ++step) {
       const int64_t done = step * scale;
       if (step % 7 == 0) ++ObsList.MatchCount;
-      ShowReadProgress(done, total, " of file scanned - : ", 0);
+      ShowReadProgress(done, total, " of file scanned : ", 0);
       const Shown shown = Screen();
       const int64_t quiet = ReadProgressQuietUntil(total, 0);
       if (quiet <= done + 1) continue;
       ++quiet_steps;
       for (const int64_t later : {done + 1, done + (quiet - done) / 2, quiet - 1}) {
-        ShowReadProgress(later, total, " of file scanned - : ", 0, true);
+        ShowReadProgress(later, total, " of file scanned : ", 0, true);
         ASSERT_EQ(Screen(), shown) << "drawn at " << later << " below " << quiet;
       }
     }

@@ -151,6 +151,7 @@ TEST_F(TxtReader, LinesAcrossBufferRefillsAndALineLongerThanTheBufferAreReadWhol
     } else {
       text += std::string(others[i / 2 % 8]) + (i % 5 == 0 ? "" : " 19981012.5 120 X") + padding +
               line_end;
+      if (i / 2 % 8 == 3) ++lines;  // a lone CR, always followed by a blank, ends a line
     }
     if (i == 60000) {
       text += "CYGSS 19981012.5 130 LONG" + std::string(3 << 20, 'x') + "\n";
@@ -205,8 +206,8 @@ TEST_F(TxtReader, ProgressRowsShowTheScanAndTheFinalCountInLightGreen) {
     lines += (i % 5 == 0 ? "CYGSS" : "CYGRR") + std::string(" 19981012.5 120 AAA\n");
   Read(ReadTxtFile, dir.Write("progress.txt", lines), "SS CYG", kJD19981012, kJD19981012 + 1);
   EXPECT_EQ(ObsList.MatchCount, 5);
-  EXPECT_EQ(Row(12), std::string(1, ' ') + std::string(25, '\xDB') + '\xB0' +
-                         "100% of file scanned - : 5 matching observations");
+  EXPECT_EQ(Row(12), std::string(1, ' ') + std::string(26, '\xDB') +
+                         "100% of file scanned : 5 matching observations");
   EXPECT_EQ(ColourAt(2, 12), 10);
   EXPECT_EQ(ColourAt(40, 12), 10);  // the final counts line is light green too
 }
@@ -254,7 +255,7 @@ Outcome Left() {
 void ReadTxtFileLineByLine() {
   const TxtQuery query = MakeTxtQuery(CurrentQuery());
   ScanLines(
-      ScanLayout{" of file scanned - : ", Colour::LightGreen, kTxtMaxLine},
+      ScanLayout{" of file scanned : ", Colour::LightGreen, kTxtMaxLine},
       [&query](std::string_view line, ObservationFields& fields) {
         return ParseTxtLine(line, query, fields);
       },

@@ -128,7 +128,7 @@ TEST(PeriodSetup, DialogTextsClampsAndReAsks) {
   EXPECT_EQ(Colour(dir, "computed", 56, 13), 14);
   EXPECT_EQ(Trimmed(Row(dir, "computed", 15)), "Testing 0.000 to 11.600 days; 40 intervals (0.290 days apart)");
   EXPECT_EQ(Row(dir, "computed", 16).substr(0, 12), "Doing PDM : ");
-  EXPECT_NE(Row(dir, "computed", 16).find("░100%"), std::string::npos);
+  EXPECT_NE(Row(dir, "computed", 16).find("█100%"), std::string::npos);
   EXPECT_NE(Row(dir, "left", 17).find("Emptying MERIDAN.$02"), std::string::npos);
   EXPECT_FALSE(runner::Exists(dir + "/MERIDAN.$02"));
   EXPECT_TRUE(Flags.AnalysisInMemory);

@@ -283,20 +283,30 @@ TEST(Progress, BarAndPercentRoundHalvesToEven) {
     std::string want;
   } cases[] = {
       {25, 0, 1234, Bar(0, 26, " 0%")},
-      {25, 1234, 1234, Bar(25, 1, "100%")},
-      {25, 1, 2, Bar(12, 14, "50%")},   // 12.5 cells: to the even 12
-      {25, 3, 8, Bar(9, 17, "38%")},    // 37.5 % goes up to the even 38
+      {25, 1234, 1234, Bar(26, 0, "100%")},  // every cell full at the end
+      {25, 1, 4, Bar(6, 20, "25%")},    // 6.5 cells: to the even 6
+      {25, 3, 4, Bar(20, 6, "75%")},    // 19.5 cells: to the even 20
+      {25, 3, 8, Bar(10, 16, "38%")},   // 37.5 % goes up to the even 38
       {25, 1, 8, Bar(3, 23, "12%")},    // 12.5 % goes down to the even 12
-      {50, 1, 200, Bar(0, 51, " 0%")},  // 0.5 % and 0.25 cells: both to 0
-      {50, 3, 200, Bar(1, 50, " 2%")},  // 1.5 % to 2, 0.75 cells to 1
-      {25, 0, 0, Bar(25, 1, "100%")},   // an empty file is shown as read
+      {50, 1, 200, Bar(0, 51, " 0%")},  // 0.5 % and 0.255 cells: both to 0
+      {50, 3, 200, Bar(1, 50, " 2%")},  // 1.5 % to 2, 0.765 cells to 1
+      {25, 0, 0, Bar(26, 0, "100%")},   // an empty file is shown as read
   };
   for (const auto& c : cases) {
     Session session;
+    platform::TextColor(Colour::LightGreen);
     ShowProgress(2, 12, c.width, c.done, c.total);
     EXPECT_EQ(Row(12).substr(1, c.want.size()), c.want) << c.done << "/" << c.total;
     EXPECT_EQ(Row(12)[0], ' ');
     EXPECT_EQ(Row(12)[1 + c.want.size()], ' ');
+    // The cells in the caller's colour, the percentage in black; the
+    // caller's colour stays.
+    const int cells = c.width + 1;
+    EXPECT_EQ(platform::CellAt(2, 12).attr & 0x0F, Colour::LightGreen);
+    EXPECT_EQ(platform::CellAt(1 + cells, 12).attr & 0x0F, Colour::LightGreen);
+    EXPECT_EQ(platform::CellAt(2 + cells, 12).attr & 0x0F, Colour::Black);
+    EXPECT_EQ(platform::CellAt(static_cast<int>(1 + c.want.size()), 12).attr & 0x0F, Colour::Black);
+    EXPECT_EQ(platform::TextAttr() & 0x0F, Colour::LightGreen);
   }
 }
 

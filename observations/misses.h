@@ -1,0 +1,19 @@
+// Why the lines of a reading were not the selection's, told in one line when
+// a reading that found lines matched none of them. A reader forgets the last
+// reading's misses before its scan and counts each line of data it passes
+// over until a line matches; it reports after the scan.
+#pragma once
+#include <string_view>
+
+void ForgetMisses();
+// A line of another star, named as the file writes it.
+void CountOtherStar(std::string_view name);
+// A line of the star in another band, or outside the interval.
+void CountOtherBand();
+void CountOutside();
+
+// Row 13 from column 3 in light red: the star's lines in other bands or
+// outside the interval; else the other stars the file holds ("no line for
+// this star; the file holds 3 others: SS CYG, Z CAM, ..."); else "no line
+// could be read as " and `format` (such as "a RAW file").
+void ReportWhyNothing(std::string_view format);
