@@ -150,12 +150,6 @@ bool ReadTextLine(TextFile& file, std::string_view& line) {
   return true;
 }
 
-bool AtEnd(TextFile& file) {
-  if (file.fd < 0) return true;
-  if (file.start < file.end) return false;
-  return !Refill(file) && file.start == file.end;
-}
-
 int64_t TextFilePosition(TextFile& file) {
   if (file.fd < 0) {
     file.io_error = kNotOpenForInput;

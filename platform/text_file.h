@@ -33,7 +33,6 @@ bool IsOpen(const TextFile& file);
 // Reads the next line into `line` (without its line end); the view stays
 // valid until the next call. False when no line is left.
 bool ReadTextLine(TextFile& file, std::string_view& line);
-bool AtEnd(TextFile& file);
 
 // Offset of the next character the program will read; 0 and io_error 104
 // when the file is not open.

@@ -87,7 +87,6 @@ TEST(TextFile, PositionIsTheNextCharacterToReadAndSizeLeavesItAlone) {
   EXPECT_EQ(line, "f");
   EXPECT_EQ(platform::TextFilePosition(file), 9);  // at the mark
   EXPECT_FALSE(platform::ReadTextLine(file, line));
-  EXPECT_TRUE(platform::AtEnd(file));
   platform::CloseTextFile(file);
 }
 
