@@ -17,22 +17,23 @@
 #include "toolbox/toolbox.h"
 
 void InstallScreens() {
-  Screens.About = AboutScreen;
-  Screens.Setup = SetupScreen;
-  Screens.ReadObservations = ReadObservationsDialog;
-  Screens.ReadObservationsOf = ReadObservationsOf;
-  Screens.Selection = SelectionDialog;
-  Screens.CurrentDataFile = &StarQuery.CurrentDataFile;
-  Screens.StatusLine = StatusLine;
-  Screens.RereadLine = RereadLine;
-  Screens.Lightcurve = LightcurveScreen;
-  Screens.PhasePlot = PhasePlotScreen;
-  Screens.OcDiagram = OcDiagramScreen;
-  Screens.Pdm = PdmScreen;
-  Screens.Dft = DftScreen;
-  Screens.Timings = TimingsScreen;
-  Screens.ReleaseStore = ReleaseStore;
-  Capture.Print = PrintScreen;
-  Capture.SavePcx = SavePcxScreen;
-  Screens.Toolbox = ToolboxMenu;
+  ProgramScreens screens;
+  screens.About = AboutScreen;
+  screens.Setup = SetupScreen;
+  screens.ReadObservations = ReadObservationsDialog;
+  screens.ReadObservationsOf = ReadObservationsOf;
+  screens.Selection = SelectionDialog;
+  screens.CurrentDataFile = &StarQuery.CurrentDataFile;
+  screens.StatusLine = StatusLine;
+  screens.RereadLine = RereadLine;
+  screens.Lightcurve = LightcurveScreen;
+  screens.PhasePlot = PhasePlotScreen;
+  screens.OcDiagram = OcDiagramScreen;
+  screens.Pdm = PdmScreen;
+  screens.Dft = DftScreen;
+  screens.Timings = TimingsScreen;
+  screens.ReleaseStore = ReleaseStore;
+  screens.Toolbox = ToolboxMenu;
+  InstallProgramScreens(screens);
+  InstallCaptureActions({PrintScreen, SavePcxScreen});
 }

@@ -20,6 +20,9 @@
 #include "shell/xms.h"
 
 ProgramScreens Screens = {};
+uint8_t MenuKey = 0;
+
+void InstallProgramScreens(const ProgramScreens& screens) { Screens = screens; }
 
 namespace {
 

@@ -1,12 +1,11 @@
-// State the whole program shares: the observation-state flags, the header
-// texts and the last main-menu key.
+// State the whole program shares: the observation-state flags and the
+// header texts.
 #include "shell/program_state.h"
 
 #include <cstddef>
 
 ObservationFlags Flags = {};
 TitleTexts TitleText = {};
-uint8_t MenuKey = 0;
 
 namespace {
 
@@ -49,6 +48,16 @@ std::string Unscramble(const uint8_t* stored) {
 }  // namespace
 
 void ClearObservationFlags() { Flags = ObservationFlags{}; }
+
+void StartReadingFlags() {
+  Flags = ObservationFlags{};
+  Flags.ReadSucceeded = true;
+}
+
+void MarkObservationAccepted() { Flags.HaveObservations = true; }
+void MarkMagnitudeAccepted() { Flags.HaveMagnitudes = true; }
+void MarkAnalysisInMemory() { Flags.AnalysisInMemory = true; }
+void MarkReadFailed() { Flags.ReadSucceeded = false; }
 
 void BuildTitleText() {
   TitleText.Title = Unscramble(kStoredTitle);

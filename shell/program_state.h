@@ -1,5 +1,5 @@
-// State the whole program shares: the observation-state flags, the header
-// texts and the last main-menu key.
+// State the whole program shares: the observation-state flags and the
+// header texts.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -19,7 +19,13 @@ struct TitleTexts {
 };
 extern TitleTexts TitleText;
 
-extern uint8_t MenuKey;
-
+// The flags are written only through these.
 void ClearObservationFlags();
+// A reading starts: no observation, no magnitude, nothing centred, and the
+// file taken as readable until its reader says otherwise.
+void StartReadingFlags();
+void MarkObservationAccepted();  // HaveObservations
+void MarkMagnitudeAccepted();    // HaveMagnitudes
+void MarkAnalysisInMemory();     // the period setup centred the store
+void MarkReadFailed();           // the file is not in a layout its reader takes
 void BuildTitleText();
