@@ -5,6 +5,7 @@
 #include "observations/star_query.h"
 #include "observations/store.h"
 #include "output/capture.h"
+#include "plots/assumed_period.h"
 #include "plots/lightcurve.h"
 #include "plots/oc_diagram.h"
 #include "plots/period_setup.h"
@@ -12,7 +13,9 @@
 #include "plots/plot_frame.h"
 #include "plots/timings_screen.h"
 #include "shell/about_screen.h"
+#include "shell/config.h"
 #include "shell/main_program.h"
+#include "shell/program_state.h"
 #include "shell/setup_screen.h"
 #include "toolbox/toolbox.h"
 
@@ -36,4 +39,14 @@ void InstallScreens() {
   screens.Toolbox = ToolboxMenu;
   InstallProgramScreens(screens);
   InstallCaptureActions({PrintScreen, SavePcxScreen});
+}
+
+void ResetProgramState() {
+  ResetStore();
+  ClearObservationFlags();
+  SetDefaultConfig();
+  ClearStarQuery();
+  ClearTrialElements();
+  ClearToolboxVisit();
+  InstallScreens();
 }

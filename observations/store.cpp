@@ -119,7 +119,7 @@ void ReleaseStore() {
   state.fallback_spare = ObsRecord{};
 }
 
-void CentreStoreOnMeans() {
+void CentreObservations() {
   ObsList.MeanJD = ObsList.SumJD / ObsList.NumericCount;
   ObsList.MeanMag = ObsList.SumMag / ObsList.NumericCount;
   ObsRecord* obs = Records();

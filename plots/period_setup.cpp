@@ -257,7 +257,7 @@ void PeriodSearch(const SearchTexts& texts) {
   platform::GotoXY(1, 16);
   platform::Write(std::string("Doing ") + texts.name + " setup...");
 
-  if (!Flags.AnalysisInMemory) CentreStoreOnMeans();
+  if (!Flags.AnalysisInMemory) CentreObservations();
   // The store holds the centred values from now on, whatever follows.
   MarkAnalysisInMemory();
 

@@ -1,6 +1,6 @@
 // The two period searches as the main menu starts them (F6 PDM, F7 DFT):
 // the setup dialog, the centring of the observations in memory (the
-// store's CentreStoreOnMeans), the computation with its progress bar into
+// store's CentreObservations), the computation with its progress bar into
 // the result file, and then the spectrum screen.
 #pragma once
 #include <cstdint>

@@ -25,6 +25,11 @@
 ToolboxVisit Toolbox = {};
 ConfigRecord ToolboxConfig = {};
 
+void ClearToolboxVisit() {
+  Toolbox = ToolboxVisit{};
+  ToolboxConfig = ConfigRecord{};
+}
+
 namespace {
 
 
