@@ -20,25 +20,23 @@
 #include "toolbox/toolbox.h"
 
 void InstallScreens() {
-  ProgramScreens screens;
-  screens.About = AboutScreen;
-  screens.Setup = SetupScreen;
-  screens.ReadObservations = ReadObservationsDialog;
-  screens.ReadObservationsOf = ReadObservationsOf;
-  screens.Selection = SelectionDialog;
-  screens.CurrentDataFile = &StarQuery.CurrentDataFile;
-  screens.StatusLine = StatusLine;
-  screens.RereadLine = RereadLine;
-  screens.Lightcurve = LightcurveScreen;
-  screens.PhasePlot = PhasePlotScreen;
-  screens.OcDiagram = OcDiagramScreen;
-  screens.Pdm = PdmScreen;
-  screens.Dft = DftScreen;
-  screens.Timings = TimingsScreen;
-  screens.ReleaseStore = ReleaseStore;
-  screens.Toolbox = ToolboxMenu;
-  InstallProgramScreens(screens);
-  InstallCaptureActions({PrintScreen, SavePcxScreen});
+  InstallProgramScreens({.About = AboutScreen,
+                         .ReadObservations = ReadObservationsDialog,
+                         .ReadObservationsOf = ReadObservationsOf,
+                         .Selection = SelectionDialog,
+                         .CurrentDataFile = &StarQuery.CurrentDataFile,
+                         .Lightcurve = LightcurveScreen,
+                         .PhasePlot = PhasePlotScreen,
+                         .OcDiagram = OcDiagramScreen,
+                         .Pdm = PdmScreen,
+                         .Dft = DftScreen,
+                         .Timings = TimingsScreen,
+                         .Toolbox = ToolboxMenu,
+                         .Setup = SetupScreen,
+                         .StatusLine = StatusLine,
+                         .RereadLine = RereadLine,
+                         .ReleaseStore = ReleaseStore});
+  InstallCaptureActions({.Print = PrintScreen, .SavePcx = SavePcxScreen});
 }
 
 void ResetProgramState() {

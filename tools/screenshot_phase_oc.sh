@@ -49,9 +49,7 @@ EOF
 
 . "$tools/window_session.sh"
 start_window "$meridan" "${SCREENSHOT_DISPLAY:-92}" "$work"
-key F2; line DELCEP.RAW; key Down; key Return; sleep 0.3
-line "DEL CEP"; line J; line 2450000; line 2451000; sleep 1
-line N; sleep 0.5
+read_observations DELCEP.RAW "DEL CEP" 2450000 2451000
 key F3; sleep 1
 # shellcheck disable=SC2046
 xdotool key --window "$window" --delay 15 $(cat timing_keys.txt); sleep 2

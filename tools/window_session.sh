@@ -15,3 +15,16 @@ start_window() {
 }
 key() { xdotool key --window "$window" "$@"; sleep 0.05; }
 line() { xdotool type --window "$window" --delay 20 "$1"; key Return; sleep 0.2; }
+# F2 on the main menu: the file, the star, the JD interval and no
+# heliocentric conversion, back at the menu.
+#   read_observations FILE STAR FROM_JD TO_JD [BAND]
+# BAND, when given (empty for every band), answers an AAVSO file's band prompt.
+read_observations() {
+  key F2; line "$1"; key Down; key Return; sleep 0.3
+  line "$2"
+  if [ $# -ge 5 ]; then
+    if [ -n "$5" ]; then line "$5"; else key Return; sleep 0.2; fi
+  fi
+  line J; line "$3"; line "$4"; sleep 1
+  line N; sleep 0.5
+}
