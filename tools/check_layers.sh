@@ -63,6 +63,7 @@ observations/dbf_reader.cpp:Flags
 observations/read_dialog.cpp:ProgramConfig
 "
 records=0
+excepted=""
 while IFS=: read -r header name; do
   owner=$(unit_of "$header")
   records=$((records + 1))
@@ -72,7 +73,10 @@ while IFS=: read -r header name; do
     [ "$(unit_of "$file")" = "$owner" ] && continue
     hits=$(sed 's://.*$::' "$file" | grep -nE "$write|$prefix" | grep -vE "^[0-9]+:[[:space:]]*extern " || true)
     [ -n "$hits" ] || continue
-    if grep -qx "$file:$name" <<<"$known_writes"; then continue; fi
+    if grep -qx "$file:$name" <<<"$known_writes"; then
+      excepted+="$file:$name"$'\n'
+      continue
+    fi
     while IFS= read -r hit; do
       echo "record written outside its owner: $file:${hit%%:*} writes $name (owned by $owner, $header)"
     done <<<"$hits"
@@ -84,5 +88,10 @@ done < <(grep -rHE '^extern +[A-Za-z_][A-Za-z0-9_:<>]* +[A-Za-z_][A-Za-z0-9_]*;'
            --include='*.h' 2>/dev/null | grep -v 'extern const' |
          sed -E 's/^([^:]*):extern +[^ ]+ +([A-Za-z_][A-Za-z0-9_]*);.*/\1:\2/' | sort)
 
-[ "$status" -eq 0 ] && echo "records: $records extern records, each written only by its owner"
+while IFS= read -r known; do
+  [ -n "$known" ] || continue
+  grep -qx "$known" <<<"$excepted" || echo "note: the known exception $known writes no more: remove it from the list"
+done <<<"$known_writes"
+[ "$status" -eq 0 ] && echo "records: $records extern records, each written only by its owner" \
+  "(known exceptions: $(grep -c . <<<"$excepted"))"
 exit "$status"
