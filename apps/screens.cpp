@@ -42,6 +42,7 @@ void InstallScreens() {
 void ResetProgramState() {
   ResetStore();
   ClearObservationFlags();
+  SetMenuKey(0);
   SetDefaultConfig();
   ClearStarQuery();
   ClearTrialElements();

@@ -56,12 +56,11 @@ std::string HelpFilePath() { return InstalledFile(kHelpFileName); }
 
 void AboutScreen() {
   DrawPage();
-  uint8_t key = 0;
   do {
-    key = ReadKey();
-    if (key != 0) continue;  // ordinary keys other than ESC are passed over
-    key = ReadKey();
-    if (key != KeyCode::F1) continue;
+    MenuKey = ReadKey();
+    if (MenuKey != 0) continue;  // ordinary keys other than ESC are passed over
+    MenuKey = ReadKey();
+    if (MenuKey != KeyCode::F1) continue;
     const std::string help = HelpFilePath();
     if (!help.empty()) {
       ViewTextFile(help, kViewerFrameAttr, kViewerTextAttr, kViewerTitle);
@@ -70,8 +69,8 @@ void AboutScreen() {
       platform::Write("MERIDAN.TXT was not found in current directory.");
       Pause(15);
       platform::TextColor(Colour::Black);
-      key = kEsc;
+      MenuKey = kEsc;
     }
-  } while (key != kEsc);
+  } while (MenuKey != kEsc);
   ShowCursor();
 }

@@ -3,7 +3,6 @@
 // are reached through the table below, which the executables fill; an entry
 // left empty does nothing, like a menu key without a screen.
 #pragma once
-#include <cstdint>
 #include <string>
 
 
@@ -30,10 +29,6 @@ struct ProgramScreens {
 };
 
 extern ProgramScreens Screens;
-
-// The last main-menu key: a function key's scan code, or an ordinary key's
-// upper-cased character.
-extern uint8_t MenuKey;
 // Fills the table (the executables install every screen that is built).
 void InstallProgramScreens(const ProgramScreens& screens);
 

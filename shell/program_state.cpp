@@ -1,11 +1,12 @@
-// State the whole program shares: the observation-state flags and the
-// header texts.
+// State the whole program shares: the observation-state flags, the header
+// texts and the last main-menu key.
 #include "shell/program_state.h"
 
 #include <cstddef>
 
 ObservationFlags Flags = {};
 TitleTexts TitleText = {};
+uint8_t MenuKey = 0;
 
 namespace {
 
@@ -64,3 +65,5 @@ void BuildTitleText() {
   TitleText.Second = Unscramble(kStoredSecond);
   TitleText.Credit = Unscramble(kStoredCredit);
 }
+
+void SetMenuKey(uint8_t key) { MenuKey = key; }

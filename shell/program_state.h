@@ -1,5 +1,5 @@
-// State the whole program shares: the observation-state flags and the
-// header texts.
+// State the whole program shares: the observation-state flags, the header
+// texts and the last main-menu key.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -29,3 +29,8 @@ void MarkMagnitudeAccepted();    // HaveMagnitudes
 void MarkAnalysisInMemory();     // the period setup centred the store
 void MarkReadFailed();           // the file is not in a layout its reader takes
 void BuildTitleText();
+
+// The last main-menu key (a function key's scan code, or an ordinary key's
+// upper-cased character); the About screen reads its own keys into it too.
+extern uint8_t MenuKey;
+void SetMenuKey(uint8_t key);
