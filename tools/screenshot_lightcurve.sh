@@ -9,14 +9,12 @@
 set -euo pipefail
 data=$(realpath "$1")
 out=$(realpath -m "$2")
-meridan=$(realpath "$(dirname "$0")/../build/meridan")
 tools=$(realpath "$(dirname "$0")")
-work=$(mktemp -d)
-cd "$work"
+. "$tools/window_session.sh"
+enter_work_dir
 name=OBS.TXT
 if [ $# -ge 3 ]; then name=OBS.CSV; fi
 cp "$data" "$name"
-. "$tools/window_session.sh"
 start_window "$meridan" "${SCREENSHOT_DISPLAY:-91}" "$work"
 if [ $# -ge 3 ]; then
   read_observations "$name" "SS CYG" 2454400 2455200 "$3"

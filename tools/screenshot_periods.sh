@@ -8,12 +8,10 @@ set -euo pipefail
 data=$(realpath "$1")
 pdm_out=$(realpath -m "$2")
 dft_out=$(realpath -m "$3")
-meridan=$(realpath "${MERIDAN:-$(dirname "$0")/../build/meridan}")
 tools=$(realpath "$(dirname "$0")")
-work=$(mktemp -d)
-cd "$work"
-cp "$data" delcep.raw
 . "$tools/window_session.sh"
+enter_work_dir
+cp "$data" delcep.raw
 start_window "$meridan" "${SCREENSHOT_DISPLAY:-93}" "$work"
 read_observations DELCEP.RAW "DEL CEP" 2450000 2451000
 key F6; sleep 0.5; line Y; line 10; line 2; line 4000; sleep 2

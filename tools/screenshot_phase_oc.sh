@@ -17,9 +17,8 @@ phase_out=$(realpath -m "$2")
 oc_out=$(realpath -m "$3")
 panel_out=$(realpath -m "$4")
 tools=$(realpath "$(dirname "$0")")
-meridan=$(realpath "$tools/../build/meridan")
-work=$(mktemp -d)
-cd "$work"
+. "$tools/window_session.sh"
+enter_work_dir
 cp "$data" DELCEP.RAW
 
 # The keys that pick the estimates around each maximum, in list order: the
@@ -47,7 +46,6 @@ while first_maximum + (cycle + 1) * period < times[-1]:
 print(" ".join(keys))
 EOF
 
-. "$tools/window_session.sh"
 start_window "$meridan" "${SCREENSHOT_DISPLAY:-92}" "$work"
 read_observations DELCEP.RAW "DEL CEP" 2450000 2451000
 key F3; sleep 1

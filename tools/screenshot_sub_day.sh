@@ -8,12 +8,10 @@
 set -euo pipefail
 data=$(realpath "$1")
 out=$(realpath -m "$2")
-meridan=$(realpath "${MERIDAN:-$(dirname "$0")/../build/meridan}")
 tools=$(realpath "$(dirname "$0")")
-work=$(mktemp -d)
-cd "$work"
-cp "$data" DW_UMA_TESS.TSV
 . "$tools/window_session.sh"
+enter_work_dir
+cp "$data" DW_UMA_TESS.TSV
 start_window "$meridan" "${SCREENSHOT_DISPLAY:-94}" "$work"
 read_observations DW_UMA_TESS.TSV "DW UMA" 0 3000000 ""
 key F6; sleep 0.5; line Y; line 0.3; line 0.05; line 5000; sleep 3

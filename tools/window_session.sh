@@ -1,5 +1,14 @@
-# Sourced by the screenshot scripts: starts an Xvfb display and the window
-# program in the current directory, and defines key and line to drive it.
+# Sourced by the screenshot scripts (with $tools set to this folder): makes
+# the work directory, starts an Xvfb display and the window program in it,
+# and defines key and line to drive it.
+#   enter_work_dir
+# sets $meridan (MERIDAN, or build/meridan) and $work, a fresh directory
+# made current.
+enter_work_dir() {
+  meridan=$(realpath "${MERIDAN:-$tools/../build/meridan}")
+  work=$(mktemp -d)
+  cd "$work"
+}
 #   start_window MERIDAN_PATH DISPLAY_NUMBER CLEANUP_DIR
 # sets $window and $program; the display and the directory go at exit.
 start_window() {
