@@ -83,10 +83,10 @@ while IFS=: read -r header name; do
     status=1
   done < <(grep -rlwE "$name" platform core astro analysis shell observations plots output toolbox apps \
              --include='*.h' --include='*.cpp' 2>/dev/null | sort)
-done < <(grep -rHE '^extern +[A-Za-z_][A-Za-z0-9_:<>]* +[A-Za-z_][A-Za-z0-9_]*;' \
+done < <(grep -rHE '^extern +[A-Za-z_][A-Za-z0-9_:<> ]* +[A-Za-z_][A-Za-z0-9_]*;' \
            platform core astro analysis shell observations plots output toolbox apps \
            --include='*.h' 2>/dev/null | grep -v 'extern const' |
-         sed -E 's/^([^:]*):extern +[^ ]+ +([A-Za-z_][A-Za-z0-9_]*);.*/\1:\2/' | sort)
+         sed -E 's/^([^:]*):extern +.* +([A-Za-z_][A-Za-z0-9_]*);.*/\1:\2/' | sort)
 
 while IFS= read -r known; do
   [ -n "$known" ] || continue

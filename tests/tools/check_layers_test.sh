@@ -44,6 +44,13 @@ for write in 'ProgramConfig.Port = 2;' 'ProgramConfig.Port += 2;' '++ProgramConf
     fail "'$write' was not named with its line: $out"
 done
 
+# A record of a type of two words.
+make_tree
+printf 'extern long double SharedPeriod;\n' >"$tree/shell/period.h"
+printf '#include "shell/period.h"\nvoid Change() {\n  SharedPeriod = 2;\n}\n' >"$tree/plots/writer.cpp"
+out=$(run)
+grep -q "plots/writer.cpp:3 writes SharedPeriod (owned by shell" <<<"$out" || fail "a long double record was not checked: $out"
+
 make_tree
 printf '#include "plots/reader.h"\n' >>"$tree/shell/config.cpp"
 : >"$tree/plots/reader.h"
