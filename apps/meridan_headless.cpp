@@ -7,8 +7,6 @@
 // read after the start-up screen as if typed at "File name ? ". --zone is
 // the host's UTC offset the program sees; without it the host is taken to
 // keep the settings' own time zone.
-#include <sys/stat.h>
-
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -16,6 +14,7 @@
 #include <string>
 
 #include "apps/screens.h"
+#include "platform/files.h"
 #include "platform/headless.h"
 #include "shell/main_program.h"
 
@@ -70,9 +69,7 @@ int main(int argc, char** argv) {
     }
     script.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   }
-  ::mkdir(options.out_dir.c_str(), 0755);
-  struct stat info;
-  if (::stat(options.out_dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+  if (!platform::MakeHostDirectory(options.out_dir)) {
     std::cerr << "meridan-headless: cannot use the output directory " << options.out_dir << '\n';
     return 2;
   }

@@ -5,6 +5,7 @@
 #include "observations/star_query.h"
 #include "observations/store.h"
 #include "output/capture.h"
+#include "plots/assumed_period.h"
 #include "plots/lightcurve.h"
 #include "plots/oc_diagram.h"
 #include "plots/period_setup.h"
@@ -12,27 +13,39 @@
 #include "plots/plot_frame.h"
 #include "plots/timings_screen.h"
 #include "shell/about_screen.h"
+#include "shell/config.h"
 #include "shell/main_program.h"
+#include "shell/program_state.h"
 #include "shell/setup_screen.h"
 #include "toolbox/toolbox.h"
 
 void InstallScreens() {
-  Screens.About = AboutScreen;
-  Screens.Setup = SetupScreen;
-  Screens.ReadObservations = ReadObservationsDialog;
-  Screens.ReadObservationsOf = ReadObservationsOf;
-  Screens.Selection = SelectionDialog;
-  Screens.CurrentDataFile = &StarQuery.CurrentDataFile;
-  Screens.StatusLine = StatusLine;
-  Screens.RereadLine = RereadLine;
-  Screens.Lightcurve = LightcurveScreen;
-  Screens.PhasePlot = PhasePlotScreen;
-  Screens.OcDiagram = OcDiagramScreen;
-  Screens.Pdm = PdmScreen;
-  Screens.Dft = DftScreen;
-  Screens.Timings = TimingsScreen;
-  Screens.ReleaseStore = ReleaseStore;
-  Capture.Print = PrintScreen;
-  Capture.SavePcx = SavePcxScreen;
-  Screens.Toolbox = ToolboxMenu;
+  InstallProgramScreens({.About = AboutScreen,
+                         .ReadObservations = ReadObservationsDialog,
+                         .ReadObservationsOf = ReadObservationsOf,
+                         .Selection = SelectionDialog,
+                         .CurrentDataFile = &StarQuery.CurrentDataFile,
+                         .Lightcurve = LightcurveScreen,
+                         .PhasePlot = PhasePlotScreen,
+                         .OcDiagram = OcDiagramScreen,
+                         .Pdm = PdmScreen,
+                         .Dft = DftScreen,
+                         .Timings = TimingsScreen,
+                         .Toolbox = ToolboxMenu,
+                         .Setup = SetupScreen,
+                         .StatusLine = StatusLine,
+                         .RereadLine = RereadLine,
+                         .ReleaseStore = ReleaseStore});
+  InstallCaptureActions({.Print = PrintScreen, .SavePcx = SavePcxScreen});
+}
+
+void ResetProgramState() {
+  ResetStore();
+  ClearObservationFlags();
+  SetMenuKey(0);
+  SetDefaultConfig();
+  ClearStarQuery();
+  ClearTrialElements();
+  ClearToolboxVisit();
+  InstallScreens();
 }

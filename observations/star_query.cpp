@@ -2,3 +2,5 @@
 #include "observations/star_query.h"
 
 StarQueryRecord StarQuery = {};
+
+void ClearStarQuery() { StarQuery = StarQueryRecord{}; }

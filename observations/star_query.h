@@ -14,3 +14,6 @@ struct StarQueryRecord {
 };
 
 extern StarQueryRecord StarQuery;
+
+// No selection, as at start-up.
+void ClearStarQuery();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "analysis/period_search.h"
 #include "platform/host.h"
 #include "platform/memory_block.h"
 #include "shell/program_state.h"
@@ -65,11 +66,8 @@ void ResetStore() {
   // Give back everything the last reading obtained; the list is then only
   // the spare record, so traversals see no observation even if no reader runs.
   ReleaseStore();
-  Flags.HaveObservations = false;
-  Flags.HaveMagnitudes = false;
-  Flags.AnalysisInMemory = false;
+  StartReadingFlags();
   StartValues();
-  Flags.ReadSucceeded = true;
 }
 
 void BeginList() {
@@ -84,7 +82,7 @@ void AcceptObservation(std::string_view observer, char mark, long double magnitu
   if (!RoomForSpare(state.count + 1)) return;
   ObsRecord& record = Spare();
   ++ObsList.MatchCount;
-  Flags.HaveObservations = true;
+  MarkObservationAccepted();
 
   const size_t observer_length = std::min(observer.size(), kObserverChars);
   if (observer_length > 0) std::memcpy(record.Observer, observer.data(), observer_length);
@@ -95,7 +93,7 @@ void AcceptObservation(std::string_view observer, char mark, long double magnitu
 
   if (magnitude != NoMagnitude) {
     ++ObsList.NumericCount;
-    Flags.HaveMagnitudes = true;
+    MarkMagnitudeAccepted();
     const long double absolute = magnitude < 0 ? -magnitude : magnitude;
     if (absolute > ObsList.Faintest) ObsList.Faintest = absolute;
     if (magnitude < ObsList.Brightest && magnitude > -5) ObsList.Brightest = magnitude;
@@ -119,6 +117,23 @@ void ReleaseStore() {
   platform::ReleaseMemoryBlock(state.block);
   state.count = 0;
   state.fallback_spare = ObsRecord{};
+}
+
+void CentreObservations() {
+  ObsList.MeanJD = ObsList.SumJD / ObsList.NumericCount;
+  ObsList.MeanMag = ObsList.SumMag / ObsList.NumericCount;
+  ObsRecord* obs = Records();
+  for (size_t j = 0; j < state.count; ++j) {
+    obs[j].ObsJD = CentredJD(obs[j].ObsJD, ObsList.MeanJD);
+    obs[j].Magnitude = CentredMagnitude(obs[j].Magnitude, ObsList.MeanMag);
+  }
+}
+
+bool IgnoreMagnitude(size_t index) {
+  if (index >= state.count || Records()[index].Magnitude == NoMagnitude) return false;
+  Records()[index].Magnitude = NoMagnitude;
+  --ObsList.NumericCount;
+  return true;
 }
 
 bool StoreMemoryShort() { return !RoomForSpare(state.count + 1); }

@@ -66,3 +66,12 @@ void SetAvailableMemoryProbe(uint64_t (*probe)());
 // The observations in list order; the spare record follows the last one.
 size_t ObservationCount();
 ObsRecord* Observations();
+
+// For a period search: sets MeanJD and MeanMag to the means of the
+// numerical magnitudes and their times, and centres every observation on
+// them (the centred values replace the observed ones).
+void CentreObservations();
+// Takes the magnitude of observation `index` out of the analyses (it
+// becomes NoMagnitude, one numerical magnitude fewer). False when it had
+// none or there is no such observation.
+bool IgnoreMagnitude(size_t index);

@@ -240,9 +240,11 @@ std::string FullPath(std::string_view name) {
 
 std::string CurrentDirectory() { return Normalise(HostCurrentDirectory()); }
 
-bool ChangeDirectory(std::string_view name) {
-  const std::string path = HostPath(name);
-  return !path.empty() && ::chdir(path.c_str()) == 0;
+bool MakeHostDirectory(const std::string& host_path) {
+  if (host_path.empty()) return false;
+  ::mkdir(host_path.c_str(), 0755);  // an existing directory is checked below
+  struct stat info;
+  return ::stat(host_path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 char CurrentDriveLetter() { return 'C'; }

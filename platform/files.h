@@ -44,7 +44,9 @@ std::vector<DirEntry> FindFiles(std::string_view pattern, bool with_directories)
 std::string FullPath(std::string_view name);
 // The current directory as the host writes it ("/home/ann/obs").
 std::string CurrentDirectory();
-bool ChangeDirectory(std::string_view name);
+// Creates the directory at a host path taken as written (its parent must
+// exist) unless one stands there; true when a directory stands there then.
+bool MakeHostDirectory(const std::string& host_path);
 
 char CurrentDriveLetter();  // always 'C'
 uint64_t FreeDiskBytes();   // on the current directory's file system

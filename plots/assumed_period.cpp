@@ -4,9 +4,15 @@
 #include <string>
 
 #include "platform/text_screen.h"
+#include "plots/phase_plot.h"
 #include "shell/console.h"
 
 long double AssumedPeriod = 0;
+
+void ClearTrialElements() {
+  AssumedPeriod = 0;
+  PhaseEpoch = 0;
+}
 
 namespace {
 

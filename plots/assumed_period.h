@@ -6,6 +6,9 @@
 // Days; entered afresh at every visit of either screen and kept after it.
 extern long double AssumedPeriod;
 
+// No trial period and no epoch (PhaseEpoch), as at start-up.
+void ClearTrialElements();
+
 // Writes the prompt and reads a number as PromptReal does; a number that
 // `accept` refuses is refused like a malformed one (the error beep, the entry
 // erased, the prompt written again at its place), with `why` in light red on

@@ -127,10 +127,7 @@ void MoveSelection(LightcurveView& view, uint8_t scan) {
 void IgnoreSelected(const LightcurveView& view) {
   platform::ClearDevice();
   if (!view.IdentifyOn || ObservationCount() == 0) return;
-  ObsRecord& r = Observations()[SelectedIndex()];
-  if (r.Magnitude == NoMagnitude) return;
-  r.Magnitude = NoMagnitude;
-  --ObsList.NumericCount;
+  IgnoreMagnitude(SelectedIndex());
 }
 
 // Room for `more` picks; false, said on the page, when memory does not

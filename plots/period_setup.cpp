@@ -259,7 +259,7 @@ void PeriodSearch(const SearchTexts& texts) {
 
   if (!Flags.AnalysisInMemory) CentreObservations();
   // The store holds the centred values from now on, whatever follows.
-  Flags.AnalysisInMemory = true;
+  MarkAnalysisInMemory();
 
   // The searches read the centred store in place.
   const SampleSpan samples = SamplesOf(Observations(), ObservationCount(), &ObsRecord::ObsJD, &ObsRecord::Magnitude);
@@ -293,17 +293,6 @@ void PeriodSearch(const SearchTexts& texts) {
 }
 
 }  // namespace
-
-void CentreObservations() {
-  ObsList.MeanJD = ObsList.SumJD / ObsList.NumericCount;
-  ObsList.MeanMag = ObsList.SumMag / ObsList.NumericCount;
-  ObsRecord* obs = Observations();
-  const size_t count = ObservationCount();
-  for (size_t j = 0; j < count; ++j) {
-    obs[j].ObsJD = CentredJD(obs[j].ObsJD, ObsList.MeanJD);
-    obs[j].Magnitude = CentredMagnitude(obs[j].Magnitude, ObsList.MeanMag);
-  }
-}
 
 void SetFreeDiskProbe(uint64_t (*probe)()) { state.free_disk = probe; }
 

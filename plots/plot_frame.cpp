@@ -20,6 +20,8 @@
 
 CaptureActions Capture = {};
 
+void InstallCaptureActions(const CaptureActions& actions) { Capture = actions; }
+
 namespace {
 
 void LeftBottomText() {
@@ -196,7 +198,7 @@ bool PagingKey(uint8_t scan, int32_t& page, int32_t page_count, bool home_end) {
 void NegativesAndCaptureKey(uint8_t scan, std::string_view tag) {
   if (scan == KeyCode::F8) {
     platform::ClearDevice();
-    ProgramConfig.PlotNegative = ProgramConfig.PlotNegative == 'N' ? 'Y' : 'N';
+    TogglePlotNegative();
   } else if (scan == KeyCode::F9 || scan == KeyCode::F10) {
     CaptureKey(scan == KeyCode::F9, tag);
   }

@@ -57,6 +57,8 @@ struct CaptureActions {
   void (*SavePcx)() = nullptr;
 };
 extern CaptureActions Capture;
+// Fills the hooks (the executables install the capture module's actions).
+void InstallCaptureActions(const CaptureActions& actions);
 
 // PgDn and PgUp, and with `home_end` Home and End, on a paged screen: each
 // whose condition holds clears the screen and moves the page. True when the

@@ -235,6 +235,15 @@ void LoadConfig() {
 
 bool ConfigUnreadable() { return state.unreadable; }
 
+void TogglePlotNegative() { ProgramConfig.PlotNegative = ProgramConfig.PlotNegative == 'N' ? 'Y' : 'N'; }
+
+bool ShareNextPcxName(ConfigRecord& copy, bool (*use)(ConfigRecord&)) {
+  copy.NextPcxName = ProgramConfig.NextPcxName;
+  const bool result = use == nullptr || use(copy);
+  ProgramConfig.NextPcxName = copy.NextPcxName;
+  return result;
+}
+
 std::string ConfigFileText(const ConfigRecord& config) {
   std::string text;
   text += IntText(config.PrinterPort) + "  " + IntText(config.PrinterType) + "\r\n";

@@ -51,6 +51,14 @@ bool ConfigUnreadable();
 bool SaveConfig();
 // The same from another record (the toolbox writes its own copy).
 bool SaveConfigFrom(const ConfigRecord& config);
+// F8 of the plots: the fainter-than estimates shown or not, in memory.
+void TogglePlotNegative();
+// A copy of the settings (the toolbox's) and ProgramConfig hold one next
+// PCX name: the copy takes ProgramConfig's, `use` runs on the copy (a PCX
+// save advances the name; nullptr only takes it) and ProgramConfig keeps
+// the name the copy was left with. Returns what `use` returned, true
+// without one.
+bool ShareNextPcxName(ConfigRecord& copy, bool (*use)(ConfigRecord&));
 // A name the PCX save may take from the file: a plain file name in the
 // current directory (no drive, no directory part, no wildcard or control
 // character) ending in ".PCX". Anything else loads as "1.PCX".

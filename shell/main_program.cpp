@@ -21,6 +21,8 @@
 
 ProgramScreens Screens = {};
 
+void InstallProgramScreens(const ProgramScreens& screens) { Screens = screens; }
+
 namespace {
 
 static struct {
@@ -132,7 +134,7 @@ void MainMenu() {
   // An ordinary key keeps its upper-cased character, which shares its number
   // with a function key's scan code: so typed 'a' (65) runs F7 and 'd' (68)
   // F10, as the menu has always answered them.
-  MenuKey = ch == 0 ? key.scan : ch == '-' ? ' ' : ch;
+  SetMenuKey(ch == 0 ? key.scan : ch == '-' ? ' ' : ch);
   ShowCursor();
 }
 

@@ -29,6 +29,8 @@ struct ProgramScreens {
 };
 
 extern ProgramScreens Screens;
+// Fills the table (the executables install every screen that is built).
+void InstallProgramScreens(const ProgramScreens& screens);
 
 // The whole program: start-up, main loop, shutdown. Returns the exit code.
 int MeridanProgram();

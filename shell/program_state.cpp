@@ -50,8 +50,20 @@ std::string Unscramble(const uint8_t* stored) {
 
 void ClearObservationFlags() { Flags = ObservationFlags{}; }
 
+void StartReadingFlags() {
+  Flags = ObservationFlags{};
+  Flags.ReadSucceeded = true;
+}
+
+void MarkObservationAccepted() { Flags.HaveObservations = true; }
+void MarkMagnitudeAccepted() { Flags.HaveMagnitudes = true; }
+void MarkAnalysisInMemory() { Flags.AnalysisInMemory = true; }
+void MarkReadFailed() { Flags.ReadSucceeded = false; }
+
 void BuildTitleText() {
   TitleText.Title = Unscramble(kStoredTitle);
   TitleText.Second = Unscramble(kStoredSecond);
   TitleText.Credit = Unscramble(kStoredCredit);
 }
+
+void SetMenuKey(uint8_t key) { MenuKey = key; }

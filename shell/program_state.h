@@ -19,7 +19,18 @@ struct TitleTexts {
 };
 extern TitleTexts TitleText;
 
-extern uint8_t MenuKey;
-
+// The flags are written only through these.
 void ClearObservationFlags();
+// A reading starts: no observation, no magnitude, nothing centred, and the
+// file taken as readable until its reader says otherwise.
+void StartReadingFlags();
+void MarkObservationAccepted();  // HaveObservations
+void MarkMagnitudeAccepted();    // HaveMagnitudes
+void MarkAnalysisInMemory();     // the period setup centred the store
+void MarkReadFailed();           // the file is not in a layout its reader takes
 void BuildTitleText();
+
+// The last main-menu key (a function key's scan code, or an ordinary key's
+// upper-cased character); the About screen reads its own keys into it too.
+extern uint8_t MenuKey;
+void SetMenuKey(uint8_t key);

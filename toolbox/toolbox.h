@@ -25,6 +25,9 @@ extern ToolboxVisit Toolbox;
 // The toolbox's copy of the settings, read from the file at every entry.
 extern ConfigRecord ToolboxConfig;
 
+// No visit and the copy at the defaults, as at start-up.
+void ClearToolboxVisit();
+
 // Runs the toolbox until ESC.
 void ToolboxMenu(const std::string& os, const std::string& title, const std::string& second,
                  const std::string& config_name, const std::string& picture_name);

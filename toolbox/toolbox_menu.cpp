@@ -25,6 +25,11 @@
 ToolboxVisit Toolbox = {};
 ConfigRecord ToolboxConfig = {};
 
+void ClearToolboxVisit() {
+  Toolbox = ToolboxVisit{};
+  ToolboxConfig = ConfigRecord{};
+}
+
 namespace {
 
 
@@ -152,7 +157,7 @@ void ToolboxMenu(const std::string& os, const std::string& title, const std::str
   Toolbox = {os, title, second, config_name, picture_name};
   LoadConfigInto(ToolboxConfig);
   // The main program's copy holds the name its last save advanced to.
-  ToolboxConfig.NextPcxName = ProgramConfig.NextPcxName;
+  ShareNextPcxName(ToolboxConfig, nullptr);
   state = {};
   for (;;) {
     DrawMenu();
@@ -171,12 +176,7 @@ void ToolboxMenu(const std::string& os, const std::string& title, const std::str
   HideCursor();
 }
 
-bool ToolboxSavePcx() {
-  ToolboxConfig.NextPcxName = ProgramConfig.NextPcxName;
-  const bool saved = SavePcxScreenWith(ToolboxConfig);
-  ProgramConfig.NextPcxName = ToolboxConfig.NextPcxName;
-  return saved;
-}
+bool ToolboxSavePcx() { return ShareNextPcxName(ToolboxConfig, SavePcxScreenWith); }
 
 void ToolboxPrint() { PrintScreenWith(ToolboxConfig); }
 

@@ -8,6 +8,7 @@
 #   program)   4 observations   5 plots   6 output (the capture keys fill the
 #   plot frame's hooks)   7 toolbox   8 shell/main_program   9 apps
 # Exits 1 and names each include that breaks the order.
+# Then checks that no unit writes another unit's record (below).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -46,4 +47,51 @@ done < <(find platform core astro analysis shell observations plots output toolb
            -name '*.h' -o -name '*.cpp' 2>/dev/null | sort)
 
 [ "$status" -eq 0 ] && echo "layers: $checked includes in order, no cycle and no upward arrow"
+
+# Every mutable extern record (a header line "extern TYPE NAME;", not
+# const) is written only by the unit whose header declares it: another
+# unit reads it, or calls the owner's named functions. A write is an
+# assignment to the record or a member of it (=, op=, ++, --), a mutating
+# call on a member (clear, push_back, ...). Comments are skipped. Not
+# seen: writes through a reference or a pointer (a call taking the record
+# by non-const reference, an address taken, the store's records through
+# Observations()), and writes inside macros.
+# Known exceptions, to be removed (file:record, one a line):
+known_writes="
+observations/scanner.cpp:Flags
+observations/dbf_reader.cpp:Flags
+observations/read_dialog.cpp:ProgramConfig
+"
+records=0
+excepted=""
+while IFS=: read -r header name; do
+  owner=$(unit_of "$header")
+  records=$((records + 1))
+  write="(^|[^A-Za-z0-9_.>])$name((\.|->)[A-Za-z_][A-Za-z0-9_]*|\[[^]]*\])*[[:space:]]*([-+*/%|&^]?=[^=]|\+\+|--|\.(clear|push_back|emplace_back|append|assign|swap|erase|insert|resize|pop_back)\()"
+  prefix="(\+\+|--)[[:space:]]*$name\b"
+  while IFS= read -r file; do
+    [ "$(unit_of "$file")" = "$owner" ] && continue
+    hits=$(sed 's://.*$::' "$file" | grep -nE "$write|$prefix" | grep -vE "^[0-9]+:[[:space:]]*extern " || true)
+    [ -n "$hits" ] || continue
+    if grep -qx "$file:$name" <<<"$known_writes"; then
+      excepted+="$file:$name"$'\n'
+      continue
+    fi
+    while IFS= read -r hit; do
+      echo "record written outside its owner: $file:${hit%%:*} writes $name (owned by $owner, $header)"
+    done <<<"$hits"
+    status=1
+  done < <(grep -rlwE "$name" platform core astro analysis shell observations plots output toolbox apps \
+             --include='*.h' --include='*.cpp' 2>/dev/null | sort)
+done < <(grep -rHE '^extern +[A-Za-z_][A-Za-z0-9_:<> ]* +[A-Za-z_][A-Za-z0-9_]*;' \
+           platform core astro analysis shell observations plots output toolbox apps \
+           --include='*.h' 2>/dev/null | grep -v 'extern const' |
+         sed -E 's/^([^:]*):extern +.* +([A-Za-z_][A-Za-z0-9_]*);.*/\1:\2/' | sort)
+
+while IFS= read -r known; do
+  [ -n "$known" ] || continue
+  grep -qx "$known" <<<"$excepted" || echo "note: the known exception $known writes no more: remove it from the list"
+done <<<"$known_writes"
+[ "$status" -eq 0 ] && echo "records: $records extern records, each written only by its owner" \
+  "(known exceptions: $(grep -c . <<<"$excepted"))"
 exit "$status"

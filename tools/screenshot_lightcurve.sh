@@ -9,20 +9,18 @@
 set -euo pipefail
 data=$(realpath "$1")
 out=$(realpath -m "$2")
-meridan=$(realpath "$(dirname "$0")/../build/meridan")
 tools=$(realpath "$(dirname "$0")")
-work=$(mktemp -d)
-cd "$work"
+. "$tools/window_session.sh"
+enter_work_dir
 name=OBS.TXT
 if [ $# -ge 3 ]; then name=OBS.CSV; fi
 cp "$data" "$name"
-. "$tools/window_session.sh"
 start_window "$meridan" "${SCREENSHOT_DISPLAY:-91}" "$work"
-key F2; line "$name"; key Down; key Return; sleep 0.3
-line "SS CYG"
-if [ $# -ge 3 ]; then line "$3"; fi
-line J; line 2454400; line 2455200; sleep 1
-line N; sleep 0.5
+if [ $# -ge 3 ]; then
+  read_observations "$name" "SS CYG" 2454400 2455200 "$3"
+else
+  read_observations "$name" "SS CYG" 2454400 2455200
+fi
 key F3; sleep 1
 for _ in $(seq 8); do key ctrl+Right; done
 for _ in $(seq 5); do key Right; done

@@ -8,16 +8,12 @@ set -euo pipefail
 data=$(realpath "$1")
 pdm_out=$(realpath -m "$2")
 dft_out=$(realpath -m "$3")
-meridan=$(realpath "${MERIDAN:-$(dirname "$0")/../build/meridan}")
 tools=$(realpath "$(dirname "$0")")
-work=$(mktemp -d)
-cd "$work"
-cp "$data" delcep.raw
 . "$tools/window_session.sh"
+enter_work_dir
+cp "$data" delcep.raw
 start_window "$meridan" "${SCREENSHOT_DISPLAY:-93}" "$work"
-key F2; line DELCEP.RAW; key Down; key Return; sleep 0.3
-line "DEL CEP"; line J; line 2450000; line 2451000; sleep 1
-line N; sleep 0.5
+read_observations DELCEP.RAW "DEL CEP" 2450000 2451000
 key F6; sleep 0.5; line Y; line 10; line 2; line 4000; sleep 2
 key F1; sleep 1
 import -window "$window" "$pdm_out"

@@ -17,9 +17,8 @@ phase_out=$(realpath -m "$2")
 oc_out=$(realpath -m "$3")
 panel_out=$(realpath -m "$4")
 tools=$(realpath "$(dirname "$0")")
-meridan=$(realpath "$tools/../build/meridan")
-work=$(mktemp -d)
-cd "$work"
+. "$tools/window_session.sh"
+enter_work_dir
 cp "$data" DELCEP.RAW
 
 # The keys that pick the estimates around each maximum, in list order: the
@@ -47,11 +46,8 @@ while first_maximum + (cycle + 1) * period < times[-1]:
 print(" ".join(keys))
 EOF
 
-. "$tools/window_session.sh"
 start_window "$meridan" "${SCREENSHOT_DISPLAY:-92}" "$work"
-key F2; line DELCEP.RAW; key Down; key Return; sleep 0.3
-line "DEL CEP"; line J; line 2450000; line 2451000; sleep 1
-line N; sleep 0.5
+read_observations DELCEP.RAW "DEL CEP" 2450000 2451000
 key F3; sleep 1
 # shellcheck disable=SC2046
 xdotool key --window "$window" --delay 15 $(cat timing_keys.txt); sleep 2

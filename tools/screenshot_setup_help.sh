@@ -7,11 +7,9 @@
 set -euo pipefail
 setup_out=$(realpath -m "$1")
 help_out=$(realpath -m "$2")
-meridan=$(realpath "$(dirname "$0")/../build/meridan")
 tools=$(realpath "$(dirname "$0")")
-work=$(mktemp -d)
-cd "$work"
 . "$tools/window_session.sh"
+enter_work_dir
 start_window "$meridan" "${SCREENSHOT_DISPLAY:-92}" "$work"
 key F10; sleep 1
 import -window "$window" "$setup_out"

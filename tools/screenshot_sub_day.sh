@@ -8,16 +8,12 @@
 set -euo pipefail
 data=$(realpath "$1")
 out=$(realpath -m "$2")
-meridan=$(realpath "${MERIDAN:-$(dirname "$0")/../build/meridan}")
 tools=$(realpath "$(dirname "$0")")
-work=$(mktemp -d)
-cd "$work"
-cp "$data" DW_UMA_TESS.TSV
 . "$tools/window_session.sh"
+enter_work_dir
+cp "$data" DW_UMA_TESS.TSV
 start_window "$meridan" "${SCREENSHOT_DISPLAY:-94}" "$work"
-key F2; line DW_UMA_TESS.TSV; key Down; key Return; sleep 0.3
-line "DW UMA"; key Return; sleep 0.2; line J; line 0; line 3000000; sleep 1
-line N; sleep 0.5
+read_observations DW_UMA_TESS.TSV "DW UMA" 0 3000000 ""
 key F6; sleep 0.5; line Y; line 0.3; line 0.05; line 5000; sleep 3
 key F1; sleep 1
 import -window "$window" "$out"

@@ -7,10 +7,9 @@
 set -euo pipefail
 menu_out=$(realpath -m "$1")
 chart_out=$(realpath -m "$2")
-meridan=$(realpath "${MERIDAN:-$(dirname "$0")/../build/meridan}")
 tools=$(realpath "$(dirname "$0")")
-work=$(mktemp -d)
-cd "$work"
+. "$tools/window_session.sh"
+enter_work_dir
 # The demonstration chart: the variable at the centre, 60 field stars
 # spread by a fixed sequence, some of them named comparison stars.
 {
@@ -27,7 +26,6 @@ cd "$work"
       printf "%d %d %d %d%s\r\n", x, y, m, (m < 950 ? 1 : 0), name
     } }'
 } > DEMO.CHT
-. "$tools/window_session.sh"
 start_window "$meridan" "${SCREENSHOT_DISPLAY:-92}" "$work"
 key F9; sleep 1.5
 import -window "$window" "$menu_out"

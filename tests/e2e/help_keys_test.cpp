@@ -312,7 +312,7 @@ TEST(HelpText, KeyListsNameEveryKeyOfEveryScreenAndNoOther) {
 class HelpKeys : public testing::TestWithParam<std::string> {};
 
 TEST_P(HelpKeys, EveryKeyNamedDoesSomethingOnItsScreen) {
-  InstallScreens();
+  ResetProgramState();
   const std::vector<ScreenProbe> probes = Probes();
   const ScreenProbe* probe = nullptr;
   for (const ScreenProbe& p : probes)

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/screens.h"
 #include "astro/heliocentric.h"
 #include "observations/read_dialog.h"
 #include "observations/star_query.h"
@@ -46,11 +47,7 @@ class SelectionRun : public ::testing::Test {
     old_dir_ = buffer;
     ASSERT_FALSE(dir_.empty());
     ASSERT_EQ(::chdir(dir_.c_str()), 0);
-    SetDefaultConfig();
-    StarQuery = StarQueryRecord{};
-    ClearObservationFlags();
-    ResetStore();
-    ClearObservationFlags();
+    ResetProgramState();
   }
   void TearDown() override {
     ASSERT_EQ(::chdir(old_dir_.c_str()), 0);

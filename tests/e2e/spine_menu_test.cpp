@@ -5,6 +5,7 @@
 #include "shell/detect.h"
 #include "shell/main_program.h"
 #include "shell/program_state.h"
+#include "tests/e2e/golden.h"
 #include "tests/e2e/spine_screen.h"
 
 namespace {
@@ -12,51 +13,19 @@ namespace {
 using spine::ExpectedScreen;
 using spine::ExpectScreen;
 
-std::string Titles() {
-  BuildTitleText();
-  return TitleText.Title + " " + TitleText.Second;
-}
-
-// The main menu as drawn with the settings file present, without its clock line.
+// The main menu as drawn with the settings file present (golden/menu.*);
+// its clock line is written afresh by PutClock.
 ExpectedScreen MenuScreen() {
-  ExpectedScreen s(0x7E);
-  s.Put(1, 1, Titles(), 0x7E);
-  s.Put(23, 2, "**  Main Menu  **", 0x7E);
-  const struct {
-    int column, row;
-    const char *key, *text;
-  } entries[] = {
-      {3, 4, "F1 ", "- About Meridan."},
-      {43, 4, "F2 ", "- Read observations from disk."},
-      {3, 6, "F3 ", "- Display observed lightcurve."},
-      {43, 6, "F4 ", "- Phase Plot (and Mean Lightcurve)."},
-      {3, 8, "F5 ", "- O-C diagram."},
-      {43, 8, "F6 ", "- PDM period analysis."},
-      {3, 10, "F7 ", "- DFT period analysis."},
-      {43, 10, "F8 ", "- Time every maximum/minimum."},
-      {3, 12, "F9 ", "- Toolbox menu."},
-      {43, 12, "F10 ", "- Configure Meridan."},
-      {3, 21, "ALT-X ", "- exit Meridan."},
-  };
-  for (const auto& e : entries) {
-    s.Put(e.column, e.row, e.key, 0x7F);
-    s.Put(e.column + static_cast<int>(std::string(e.key).size()), e.row, e.text, 0x70);
-  }
-  s.Put(1, 22, std::string(80, static_cast<char>(205)), 0x70);
-  s.Fill(1, 25, 80, 0x70);
-  s.Put(1, 25, "Next PCX filename = 1.PCX (colour)", 0x71);
-  s.Put(45, 25, "Negative obs will be displayed.", 0x71);
-  // The reading dialog's status line with nothing read; no reread line
-  // (row 16) while no file was read.
-  s.Put(1, 24, "Star : ", 0x71);
-  s.Put(8, 24, " ** no observations in memory **", 0x79);
+  ExpectedScreen s = golden::Screen("menu.menu");
+  // The reading dialog's status line: its trailing blanks take whatever
+  // colour the line cleared in.
   s.Fill(40, 24, 41, spine::kBlankOnGrey);
   return s;
 }
 
 // Row 23: blue labels, white values; the rest of the row cleared in blue.
 void PutClock(ExpectedScreen& s, const std::string& zone, const std::string& date_time, const std::string& jd) {
-  s.Fill(3, 23, 78, 0x71);
+  s.Put(3, 23, std::string(78, ' '), 0x71);
   int column = 3;
   auto put = [&](const std::string& text, int attr) {
     s.Put(column, 23, text, attr);

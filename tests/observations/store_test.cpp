@@ -102,6 +102,41 @@ TEST(Store, ANewReadingReleasesCentredObservations) {
 uint64_t NoMemory() { return 1; }
 uint64_t PlentyOfMemory() { return uint64_t{1} << 40; }
 
+TEST(Store, CentringAndIgnoringChangeTheStoreInPlace) {
+  ResetStore();
+  BeginList();
+  Accept(2450000, 10);
+  Accept(2450002, 12);
+  Accept(2450004, -13.5L);  // fainter than 13.5: counted, not summed
+  Accept(2450006, NoMagnitude);
+  CloseList();
+
+  // The means divide the sums of the ordinary estimates by every numerical one.
+  CentreObservations();
+  const long double mean_jd = 4900002.0L / 3, mean_mag = 22.0L / 3;
+  EXPECT_EQ(ObsList.MeanJD, mean_jd);
+  EXPECT_EQ(ObsList.MeanMag, mean_mag);
+  const ObsRecord* obs = Observations();
+  const struct {
+    long double jd, magnitude;
+  } want[] = {{2450000 - mean_jd, 10 - mean_mag},
+              {2450002 - mean_jd, 12 - mean_mag},
+              {2450004 - mean_jd, NoMagnitude},
+              {2450006 - mean_jd, NoMagnitude}};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(obs[i].ObsJD, want[i].jd) << i;
+    EXPECT_EQ(obs[i].Magnitude, want[i].magnitude) << i;
+  }
+
+  EXPECT_TRUE(IgnoreMagnitude(1));
+  EXPECT_EQ(obs[1].Magnitude, NoMagnitude);
+  EXPECT_EQ(ObsList.NumericCount, 2);
+  EXPECT_FALSE(IgnoreMagnitude(1)) << "already without a magnitude";
+  EXPECT_FALSE(IgnoreMagnitude(4)) << "the spare record is no observation";
+  EXPECT_EQ(ObsList.NumericCount, 2);
+  EXPECT_EQ(obs[0].Magnitude, 10 - mean_mag);
+}
+
 TEST(Store, MemoryCheckStopsOnlyWhenTheStoreMustGrowBeyondTheHost) {
   ResetStore();
   BeginList();

@@ -57,6 +57,17 @@ TEST_F(Files, FullPathIsTheHostPathInItsOwnSpelling) {
   EXPECT_EQ(platform::CurrentDriveLetter(), 'C');
 }
 
+TEST_F(Files, AHostDirectoryIsMadeAsWrittenOrFoundThere) {
+  EXPECT_TRUE(platform::MakeHostDirectory(dir_ + "/dumps"));
+  EXPECT_TRUE(platform::IsDirectory(dir_ + "/dumps"));
+  EXPECT_TRUE(platform::MakeHostDirectory("dumps")) << "one already there";
+  EXPECT_TRUE(platform::MakeHostDirectory("data")) << "taken as written, not matched to Data";
+  EXPECT_TRUE(platform::IsDirectory(dir_ + "/data")) << "made beside Data";
+  EXPECT_FALSE(platform::MakeHostDirectory("readme")) << "a file stands there";
+  EXPECT_FALSE(platform::MakeHostDirectory("no/such/parent"));
+  EXPECT_FALSE(platform::MakeHostDirectory(""));
+}
+
 TEST_F(Files, FindFilesMatchesWildcardsIgnoringCase) {
   auto names = [](const std::vector<platform::DirEntry>& entries) {
     std::vector<std::string> list;

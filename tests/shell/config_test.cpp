@@ -231,6 +231,28 @@ TEST(ConfigFile, OnlyPlainPcxNamesServeAsTheNextName) {
   for (const auto& c : cases) EXPECT_EQ(IsPlainPcxName(c.name), c.plain) << c.name;
 }
 
+TEST(ConfigFile, ACopyOfTheSettingsSharesTheNextPcxName) {
+  SetDefaultConfig();
+  ProgramConfig.NextPcxName = "7.PCX";
+  ConfigRecord copy;
+  copy.NextPcxName = "1.PCX";
+  EXPECT_TRUE(ShareNextPcxName(copy, nullptr));
+  EXPECT_EQ(copy.NextPcxName, "7.PCX");
+  EXPECT_EQ(ProgramConfig.NextPcxName, "7.PCX");
+
+  // A save that advances the copy's name advances the program's, and what
+  // it returns is passed on.
+  EXPECT_FALSE(ShareNextPcxName(copy, [](ConfigRecord& c) {
+    EXPECT_EQ(c.NextPcxName, "7.PCX");
+    c.NextPcxName = "8.PCX";
+    return false;
+  }));
+  EXPECT_EQ(ProgramConfig.NextPcxName, "8.PCX");
+  ProgramConfig.NextPcxName = "20.PCX";
+  EXPECT_TRUE(ShareNextPcxName(copy, [](ConfigRecord& c) { return c.NextPcxName == "20.PCX"; }));
+  EXPECT_EQ(ProgramConfig.NextPcxName, "20.PCX");
+}
+
 TEST(ConfigFile, ASettingsTextIsCompleteOnlyWithItsSevenLinesAndNumbers) {
   ConfigRecord config;
   const std::string whole = ConfigFileText(config);
