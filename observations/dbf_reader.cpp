@@ -35,7 +35,7 @@ void ReadDbfFile() {
   const DbfHeaderCheck check = CheckDbfHeader(first_bytes);
   if (check.layout == nullptr) {
     // A format refusal: the message at the cursor, nothing read.
-    Flags.ReadSucceeded = false;
+    MarkReadFailed();
     platform::Write(check.refusal);
     platform::WriteLn();
     return;

@@ -323,7 +323,7 @@ void ReadObservationsOf(const std::string& typed) {
 
   // The last file from the moment its reading starts: a quit during the
   // reading or its questions keeps it.
-  ProgramConfig.LastDataFile = StarQuery.CurrentDataFile;
+  SetLastDataFile(StarQuery.CurrentDataFile);
   if (!file.empty()) SelectionDialog(file);
 }
 

@@ -160,7 +160,7 @@ void ReportChangedFile(std::string_view name) {
 
 void ReportUnreadableFile(std::string_view name, int error_code, bool opening) {
   ResetStore();
-  Flags.ReadSucceeded = false;
+  MarkReadFailed();
   ErrorBeep();
   const std::string_view what = opening ? "Cannot open " : "Error reading ";
   const std::string reason = " - " + platform::ErrorText(error_code);

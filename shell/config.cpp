@@ -237,6 +237,8 @@ bool ConfigUnreadable() { return state.unreadable; }
 
 void TogglePlotNegative() { ProgramConfig.PlotNegative = ProgramConfig.PlotNegative == 'N' ? 'Y' : 'N'; }
 
+void SetLastDataFile(const std::string& name) { ProgramConfig.LastDataFile = name; }
+
 bool ShareNextPcxName(ConfigRecord& copy, bool (*use)(ConfigRecord&)) {
   copy.NextPcxName = ProgramConfig.NextPcxName;
   const bool result = use == nullptr || use(copy);

@@ -53,6 +53,9 @@ bool SaveConfig();
 bool SaveConfigFrom(const ConfigRecord& config);
 // F8 of the plots: the fainter-than estimates shown or not, in memory.
 void TogglePlotNegative();
+// The file a reading took its observations from, kept for the next start
+// (saved with the other settings).
+void SetLastDataFile(const std::string& name);
 // A copy of the settings (the toolbox's) and ProgramConfig hold one next
 // PCX name: the copy takes ProgramConfig's, `use` runs on the copy (a PCX
 // save advances the name; nullptr only takes it) and ProgramConfig keeps

@@ -58,9 +58,6 @@ done < <(find platform core astro analysis shell observations plots output toolb
 # Observations()), and writes inside macros.
 # Known exceptions, to be removed (file:record, one a line):
 known_writes="
-observations/scanner.cpp:Flags
-observations/dbf_reader.cpp:Flags
-observations/read_dialog.cpp:ProgramConfig
 "
 records=0
 excepted=""
