@@ -194,6 +194,8 @@ size_t PastNoLoneCR(const char* p, size_t n) {
     const __m128i any = _mm_or_si128(_mm_or_si128(lone(q), lone(q + 16)), _mm_or_si128(lone(q + 32), lone(q + 48)));
     if (_mm_movemask_epi8(any) != 0) break;
   }
+#else
+  (void)p, (void)n;  // the caller looks at every byte itself
 #endif
   return at;
 }
