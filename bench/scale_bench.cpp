@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
               PdmScratch scratch;
               for (int32_t i = first; i <= last; ++i) {
                 const long double p = TrialPeriod(grid, i);
-                out[i - first] = pdm ? PeriodValue{PdmTheta(pdm_series, p, scratch), 0, true} : DftPower(dft_series, p);
+                out[i - first] = pdm ? PdmValue(pdm_series, p, scratch) : DftPower(dft_series, p);
               }
             },
             [](int32_t, const PeriodValue&) {});
@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
         PdmScratch scratch;
         for (int32_t i = first; i <= last; ++i) {
           const long double p = TrialPeriod(grid, i);
-          out[i - first] = pdm ? PeriodValue{PdmTheta(pdm_series, p, scratch), 0, true} : DftPower(dft_series, p);
+          out[i - first] = pdm ? PdmValue(pdm_series, p, scratch) : DftPower(dft_series, p);
         }
       },
       [&](int32_t i, const PeriodValue& computed) {
