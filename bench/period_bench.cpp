@@ -25,6 +25,7 @@
 #include "observations/raw_reader.h"
 #include "observations/star_query.h"
 #include "observations/store.h"
+#include "platform/cpus.h"
 #include "platform/headless.h"
 #include "tests/analysis/period_reference.h"
 
@@ -171,7 +172,8 @@ void Report(const Series& s, bool pdm) {
     if (pdm && list_order) std::printf("  (sums in list order)");
     if (pdm && !list_order) std::printf("  (integer sums; %d of %d thetas from the list-order sums)", count - inexact, count);
     const double terms = static_cast<double>(s.jd.size()) * count;
-    std::printf("  %.2f ns a term (time x threads)", seconds * std::min<unsigned>(threads, all) * 1e9 / terms);
+    // CPU time as the time on the threads the process may run at once.
+    std::printf("  %.2f ns a term (time x threads)", seconds * std::min(threads, platform::UsableCpus()) * 1e9 / terms);
     std::printf("\n");
   }
 }
