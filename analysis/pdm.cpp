@@ -308,12 +308,18 @@ BinVariance GridVariance(const PdmSeries& series, const GridSums& sums) {
   // The extended evaluation: with S the sum of m, B that of m^2 and A that
   // of |m| (A <= sqrt(n B)), its sums are within gamma_n A and gamma_n B of
   // the true ones, the rest of the formula within a few roundings.
+  // The grid's sums of m and m^2, each within a few roundings of its
+  // terms' magnitudes (the terms may cancel).
   const long double base = series.grid_base;
-  const long double grid_sum = n * base + static_cast<long double>(sums.keys) / kGridStep;
-  const long double grid_squares = n * base * base + 2 * base * static_cast<long double>(sums.keys) / kGridStep +
-                                   static_cast<long double>(sums.squares) / (kGridStep * kGridStep);
-  const long double s = std::fabs(grid_sum) * (1 + 8 * kExtendedRoundoff) + n * r;
-  const long double root_b = std::sqrt(std::fabs(grid_squares) * (1 + 16 * kExtendedRoundoff)) + std::sqrt(n) * r;
+  const long double base_sum = n * base, key_sum = static_cast<long double>(sums.keys) / kGridStep;
+  const long double cross = 2 * base * key_sum, square_sum = static_cast<long double>(sums.squares) / (kGridStep * kGridStep);
+  const long double grid_sum = base_sum + key_sum;
+  const long double grid_squares = base_sum * base + cross + square_sum;
+  const long double sum_rounding = 4 * kExtendedRoundoff * (std::fabs(base_sum) + std::fabs(key_sum));
+  const long double squares_rounding =
+      8 * kExtendedRoundoff * (std::fabs(base_sum * base) + std::fabs(cross) + square_sum);
+  const long double s = std::fabs(grid_sum) + sum_rounding + n * r;
+  const long double root_b = std::sqrt(std::fabs(grid_squares) + squares_rounding) + std::sqrt(n) * r;
   const long double b = root_b * root_b * (1 + 4 * kExtendedRoundoff);
   const long double a = std::sqrt(n * b) * (1 + 2 * kExtendedRoundoff);
   const long double gamma = Gamma(n + 2);
