@@ -12,6 +12,7 @@
 #endif
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -191,6 +192,145 @@ void AddStretch(const PdmSeries& series, int32_t first, int32_t n, const uint8_t
   }
 }
 
+constexpr long double kExtendedRoundoff = 0x1p-64L;
+constexpr long double kGridStep = 1000;  // keys a magnitude
+constexpr long double kMostResidual = 1e-12L;
+constexpr int64_t kMostKey = int64_t{1} << 24;
+
+// The grid of thousandths through the first magnitude, where every
+// magnitude lies on it and the integer sums of the whole list fit their
+// 64-bit words.
+void PrepareGrid(PdmSeries& series) {
+  const size_t different = series.values.size() / 4;
+  if (series.count < 1 || different == 0) return;
+  const long double base = Value(series.values.data());
+  long double residual = 0, largest = std::fabs(base);
+  int64_t most_key = 0;
+  std::vector<int64_t> keys(different);
+  for (size_t k = 0; k < different; ++k) {
+    const long double m = Value(series.values.data() + 4 * k);
+    const long double scaled = (m - base) * kGridStep;
+    if (!(std::fabs(scaled) < static_cast<long double>(kMostKey))) return;
+    keys[k] = static_cast<int64_t>(std::llround(scaled));
+    residual = std::max(residual, std::fabs(m - base - static_cast<long double>(keys[k]) / kGridStep));
+    largest = std::max(largest, std::fabs(m));
+    most_key = std::max(most_key, keys[k] < 0 ? -keys[k] : keys[k]);
+  }
+  // The residuals as computed are within a few roundings of the true ones.
+  residual += 8 * kExtendedRoundoff * (2 * largest + static_cast<long double>(most_key) / kGridStep);
+  if (!(residual <= kMostResidual)) return;
+  // count << shift + sum of keys: the sum stays within 2^(shift - 1) in
+  // magnitude and the count below 2^(63 - shift); the sum of squares below 2^62.
+  const int count_bits = std::bit_width(static_cast<uint32_t>(series.count));
+  const int shift = 62 - count_bits;
+  const long double n = series.count;
+  if (n * static_cast<long double>(most_key) >= std::ldexp(1.0L, shift - 1)) return;
+  if (n * static_cast<long double>(most_key) * static_cast<long double>(most_key) >= 0x1p62L) return;
+  series.grid_packed.resize(different);
+  series.grid_square.resize(different);
+  for (size_t k = 0; k < different; ++k) {
+    series.grid_packed[k] = static_cast<int64_t>((uint64_t{1} << shift) + static_cast<uint64_t>(keys[k]));
+    series.grid_square[k] = keys[k] * keys[k];
+  }
+  series.grid_shift = shift;
+  series.grid_base = base;
+  series.grid_residual = residual;
+  series.on_grid = true;
+}
+
+// The tenths of observations first ... first + count - 1 into tenth[0 ...],
+// in double precision where `fast` and the result is provably the extended one.
+void StretchTenths(const PdmSeries& series, long double period, int32_t first, int32_t count, [[maybe_unused]] bool fast,
+                   uint8_t* tenth) {
+#if defined(__x86_64__)
+  if (fast) return FastTenths(series, period, static_cast<size_t>(first), (static_cast<size_t>(count) + 3) / 4 * 4, tenth);
+#endif
+  for (int32_t j = 0; j < count; ++j) tenth[j] = static_cast<uint8_t>(PhaseTenth(series.Distance(first + j), period));
+}
+
+// n sum k^2 - (sum k)^2 needs up to 94 bits.
+__extension__ typedef __int128 WideInt;
+
+// Integer sums of one bin: observations, keys and their squares.
+struct GridSums {
+  int64_t count = 0, keys = 0, squares = 0;
+};
+
+// Adds observations first ... first + n - 1, whose tenths are tenth[0 ...],
+// to the integer sums of their tenths, four sets of sums in turn so that no
+// addition waits for the one before it.
+void AddGridStretch(const PdmSeries& series, int32_t first, int32_t n, const uint8_t* tenth, int64_t packed[4][10],
+                    int64_t squares[4][10]) {
+  const uint32_t* value_of = series.value_of.data() + first;
+  const int64_t* key = series.grid_packed.data();
+  const int64_t* square = series.grid_square.data();
+  int32_t j = 0;
+  for (; j + 4 <= n; j += 4) {
+    for (int set = 0; set < 4; ++set) {
+      const int q = tenth[j + set];
+      const uint32_t v = value_of[j + set];
+      packed[set][q] += key[v];
+      squares[set][q] += square[v];
+    }
+  }
+  for (; j < n; ++j) {
+    packed[0][tenth[j]] += key[value_of[j]];
+    squares[0][tenth[j]] += square[value_of[j]];
+  }
+}
+
+GridSums Unpack(int64_t packed, int64_t squares, int shift) {
+  const uint64_t bits = static_cast<uint64_t>(packed);
+  const uint64_t low = bits & ((uint64_t{1} << shift) - 1);
+  const int64_t keys = low >= (uint64_t{1} << (shift - 1)) ? static_cast<int64_t>(low) - (int64_t{1} << shift)
+                                                           : static_cast<int64_t>(low);
+  return {static_cast<int64_t>((bits - static_cast<uint64_t>(keys)) >> shift), keys, squares};
+}
+
+// gamma_k of the error analysis of k roundings.
+long double Gamma(long double k) { return k * kExtendedRoundoff / (1 - k * kExtendedRoundoff); }
+
+// A bin's variance from its integer sums, and a bound on its distance from
+// the extended evaluation of the bin's sums in list order
+// (squares - sum^2 / n) / n.
+struct BinVariance {
+  long double value = 0, bound = 0;
+};
+BinVariance GridVariance(const PdmSeries& series, const GridSums& sums) {
+  const long double n = static_cast<long double>(sums.count);
+  // n sum k^2 - (sum k)^2, exact; the grid's variance within 4u of it.
+  const WideInt spread = static_cast<WideInt>(sums.count) * sums.squares - static_cast<WideInt>(sums.keys) * sums.keys;
+  const long double on_grid = static_cast<long double>(spread) / (kGridStep * kGridStep) / (n * n);
+  const long double r = series.grid_residual;
+  // The true magnitudes are within r of the grid's: the true variance is
+  // within 4 r sqrt(v) + 4 r^2 of the grid's v (Cauchy-Schwarz).
+  const long double residual_error = 4 * r * std::sqrt(on_grid) + 4 * r * r + 4 * kExtendedRoundoff * on_grid;
+  // The extended evaluation: with S the sum of m, B that of m^2 and A that
+  // of |m| (A <= sqrt(n B)), its sums are within gamma_n A and gamma_n B of
+  // the true ones, the rest of the formula within a few roundings.
+  // The grid's sums of m and m^2, each within a few roundings of its
+  // terms' magnitudes (the terms may cancel).
+  const long double base = series.grid_base;
+  const long double base_sum = n * base, key_sum = static_cast<long double>(sums.keys) / kGridStep;
+  const long double cross = 2 * base * key_sum, square_sum = static_cast<long double>(sums.squares) / (kGridStep * kGridStep);
+  const long double grid_sum = base_sum + key_sum;
+  const long double grid_squares = base_sum * base + cross + square_sum;
+  const long double sum_rounding = 4 * kExtendedRoundoff * (std::fabs(base_sum) + std::fabs(key_sum));
+  const long double squares_rounding =
+      8 * kExtendedRoundoff * (std::fabs(base_sum * base) + std::fabs(cross) + square_sum);
+  const long double s = std::fabs(grid_sum) + sum_rounding + n * r;
+  const long double root_b = std::sqrt(std::fabs(grid_squares) + squares_rounding) + std::sqrt(n) * r;
+  const long double b = root_b * root_b * (1 + 4 * kExtendedRoundoff);
+  const long double a = std::sqrt(n * b) * (1 + 2 * kExtendedRoundoff);
+  const long double gamma = Gamma(n + 2);
+  const long double sum_error = gamma * a;
+  const long double core =
+      (gamma * b + (sum_error * (2 * s + sum_error) + 3 * kExtendedRoundoff * (s + sum_error) * (s + sum_error)) / n) / n;
+  const long double extended_error = core * (1 + 4 * kExtendedRoundoff) +
+                                     3 * kExtendedRoundoff * (on_grid + residual_error + core);
+  return {on_grid, 2 * (residual_error + extended_error)};
+}
+
 }  // namespace
 
 PdmSeries PreparePdm(const SampleSpan& samples, const PreparationProgress& progress) {
@@ -230,6 +370,7 @@ PdmSeries PreparePdm(const SampleSpan& samples, const PreparationProgress& progr
   }
   if (progress) progress(samples.count, samples.count);
   if (series.count > 0) series.variance0 = Variance(sum, squares, series.count);
+  PrepareGrid(series);
   const size_t padded = (series.distance_d.size() + 3) / 4 * 4;
   series.distance_d.resize(padded, 0);
   series.distance_lo.resize(padded, 0);
@@ -251,19 +392,12 @@ long double PdmTheta(const PdmSeries& series, long double period, PdmScratch& sc
   scratch.cover_a.resize(stretch);
   scratch.cover_b.resize(stretch);
   uint8_t* tenth = scratch.tenth.data();
-  [[maybe_unused]] const bool fast = fast_phases && HasAvx2() && series.largest_distance / period < kMostFastCycles;
+  const bool fast = fast_phases && HasAvx2() && series.largest_distance / period < kMostFastCycles;
 
   BinSums bins[10];
   for (int32_t first = 0; first < n; first += kPdmStretch) {
     const int32_t count = std::min(kPdmStretch, n - first);
-#if defined(__x86_64__)
-    if (fast) {
-      FastTenths(series, period, static_cast<size_t>(first), (static_cast<size_t>(count) + 3) / 4 * 4, tenth);
-    } else
-#endif
-    {
-      for (int32_t j = 0; j < count; ++j) tenth[j] = static_cast<uint8_t>(PhaseTenth(series.Distance(first + j), period));
-    }
+    StretchTenths(series, period, first, count, fast, tenth);
     AddStretch(series, first, count, tenth, scratch, bins);
   }
 
@@ -272,4 +406,51 @@ long double PdmTheta(const PdmSeries& series, long double period, PdmScratch& sc
   for (const BinSums& bin : bins)
     if (bin.count > 0) total += Variance(bin.sum, bin.squares, bin.count);
   return total / (10 * series.variance0);
+}
+
+PeriodValue PdmThetaFromSums(const PdmSeries& series, long double period, PdmScratch& scratch) {
+  const int32_t n = series.count;
+  if (!series.on_grid || n <= 0 || !(series.variance0 > 0)) return {PdmTheta(series, period, scratch), 0, true};
+  const size_t stretch = static_cast<size_t>(std::min(n, kPdmStretch));
+  scratch.tenth.resize((stretch + 3) / 4 * 4);
+  uint8_t* tenth = scratch.tenth.data();
+  const bool fast = HasAvx2() && series.largest_distance / period < kMostFastCycles;
+  int64_t packed[4][10] = {}, squares[4][10] = {};
+  for (int32_t first = 0; first < n; first += kPdmStretch) {
+    const int32_t count = std::min(kPdmStretch, n - first);
+    StretchTenths(series, period, first, count, fast, tenth);
+    AddGridStretch(series, first, count, tenth, packed, squares);
+  }
+
+  // Bins 1 ... 5, then 6 ... 10, their variances added in bin order.
+  long double total = 0, bound = 0, sum_of_variances = 0;
+  for (const int* cover : {kCoverA, kCoverB})
+    for (int bin = 0; bin < 5; ++bin) {
+      int64_t bin_packed = 0, bin_squares = 0;
+      for (int q = 0; q < 10; ++q)
+        if (cover[q] == bin)
+          for (int set = 0; set < 4; ++set) bin_packed += packed[set][q], bin_squares += squares[set][q];
+      const GridSums sums = Unpack(bin_packed, bin_squares, series.grid_shift);
+      if (sums.count == 0) continue;
+      const BinVariance v = GridVariance(series, sums);
+      total += v.value;
+      bound += v.bound;
+      sum_of_variances += std::fabs(v.value) + v.bound;
+    }
+  // Ten additions in either evaluation, then the same division.
+  bound += 2 * Gamma(10) * sum_of_variances;
+  const long double theta = total / (10 * series.variance0);
+  const long double theta_bound = (bound / (10 * series.variance0)) * (1 + 8 * kExtendedRoundoff) +
+                                  8 * kExtendedRoundoff * std::fabs(theta);
+  return {theta, 2 * theta_bound, false};
+}
+
+bool PrintedThetaInDoubt(long double theta, long double bound) {
+  return ThetaLine(theta - bound) != ThetaLine(theta + bound) || Trunc(180 * (theta - bound)) != Trunc(180 * (theta + bound));
+}
+
+PeriodValue PdmValue(const PdmSeries& series, long double period, PdmScratch& scratch) {
+  const PeriodValue sums = PdmThetaFromSums(series, period, scratch);
+  if (sums.exact || !PrintedThetaInDoubt(sums.value, sums.bound)) return sums;
+  return {PdmTheta(series, period, scratch), 0, true};
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "analysis/period_search.h"
 #include "analysis/samples.h"
 
 // The centred observations as the search reads them, prepared once: 16
@@ -25,6 +26,16 @@ struct PdmSeries {
   bool varied = false;                // not all their magnitudes are equal
   long double variance0 = 0;          // the variance of accumulator 0
   long double largest_distance = 0;
+
+  // Where every magnitude lies on a grid of thousandths from the first one
+  // (magnitudes of at most three decimals, centred), m = base + key / 1000
+  // + r with |r| <= grid_residual: each different magnitude's key packed
+  // with a count (count << grid_shift + key) and its square, so that the
+  // bins' sums are exact integer sums in any order.
+  bool on_grid = false;
+  int grid_shift = 0;
+  long double grid_base = 0, grid_residual = 0;
+  std::vector<int64_t> grid_packed, grid_square;
 
   long double Distance(size_t j) const { return static_cast<long double>(distance_d[j]) + distance_lo[j]; }
 };
@@ -51,3 +62,14 @@ struct PdmScratch {
 // Theta of one trial period. `fast_phases` lets the bins be found in double
 // precision wherever that provably gives the extended result.
 long double PdmTheta(const PdmSeries& series, long double period, PdmScratch& scratch, bool fast_phases = true);
+
+// Theta from the exact integer sums of a series on its grid, with a bound
+// on its distance from the extended evaluation (PdmTheta); a series off the
+// grid gives the extended evaluation itself.
+PeriodValue PdmThetaFromSums(const PdmSeries& series, long double period, PdmScratch& scratch);
+// Whether a theta within `bound` of `theta` may give another result line or
+// another bar height (Trunc(180 theta)) than theta.
+bool PrintedThetaInDoubt(long double theta, long double bound);
+// The search's theta: from the integer sums where that provably gives the
+// extended evaluation's line and bar, else the extended evaluation.
+PeriodValue PdmValue(const PdmSeries& series, long double period, PdmScratch& scratch);

@@ -3,16 +3,13 @@
 //
 //   first_page_bench [N]
 //
-// The observations are spread evenly over 11,000 days with magnitudes
-// between 8 and 15 and one in ten a fainter-than estimate, as in the
-// lightcurve benchmark.
+// The observations are those of bench/generated_store.h.
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
-#include "observations/star_query.h"
-#include "observations/store.h"
+#include "bench/generated_store.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "plots/assumed_period.h"
@@ -22,27 +19,8 @@
 
 namespace {
 
-constexpr long double kFirstJD = 2440000.25L, kSpanDays = 11000;
-
 double Since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-void FillStore(int64_t count) {
-  ResetStore();
-  BeginList();
-  uint32_t seed = 12345;
-  for (int64_t i = 0; i < count; ++i) {
-    seed = seed * 1664525u + 1013904223u;
-    const long double magnitude = 8 + (seed >> 8) % 7000 / 1000.0L;
-    Spare().ObsJD = kFirstJD + kSpanDays * static_cast<long double>(i) / static_cast<long double>(count);
-    AcceptObservation("KTS", 'v', i % 10 == 0 ? -magnitude : magnitude);
-  }
-  CloseList();
-  ObsList.MagRange = ObsList.Faintest - ObsList.Brightest;
-  StarQuery.StarName = "SS CYG";
-  StarQuery.JDStart = kFirstJD;
-  StarQuery.JDEnd = kFirstJD + kSpanDays;
 }
 
 }  // namespace
@@ -50,7 +28,7 @@ void FillStore(int64_t count) {
 int main(int argc, char** argv) {
   const int64_t count = argc > 1 ? std::atoll(argv[1]) : 10000000;
   platform::headless::StartForTest("");
-  FillStore(count);
+  FillGeneratedStore(count);
   platform::OpenGraphics();
   std::printf("%lld observations\n", static_cast<long long>(count));
   for (int run = 0; run < 5; ++run) {
@@ -61,7 +39,7 @@ int main(int argc, char** argv) {
     DrawLightcurvePage(view);
     std::printf("  first lightcurve page: %.1f ms\n", Since(start) * 1000);
   }
-  PhaseEpoch = kFirstJD + 0.3L;
+  PhaseEpoch = kGeneratedFirstJD + 0.3L;
   AssumedPeriod = 5.366L;
   for (int run = 0; run < 3; ++run) {
     auto start = std::chrono::steady_clock::now();

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "bench/generated_store.h"
 #include "observations/star_query.h"
 #include "observations/store.h"
 #include "platform/graphics.h"
@@ -24,26 +25,11 @@
 namespace {
 
 constexpr int kObservations = 1000000;
-constexpr long double kFirstJD = 2440000.25L, kSpanDays = 11000;
-
 void FillStore() {
   static bool filled = false;
   if (filled) return;
   filled = true;
-  ResetStore();
-  BeginList();
-  uint32_t seed = 12345;
-  for (int i = 0; i < kObservations; ++i) {
-    seed = seed * 1664525u + 1013904223u;
-    const long double magnitude = 8 + (seed >> 8) % 7000 / 1000.0L;
-    Spare().ObsJD = kFirstJD + kSpanDays * i / kObservations;
-    AcceptObservation("KTS", 'v', i % 10 == 0 ? -magnitude : magnitude);
-  }
-  CloseList();
-  ObsList.MagRange = ObsList.Faintest - ObsList.Brightest;
-  StarQuery.StarName = "SS CYG";
-  StarQuery.JDStart = kFirstJD;
-  StarQuery.JDEnd = kFirstJD + kSpanDays;
+  FillGeneratedStore(kObservations);
 }
 
 void RedrawPage(benchmark::State& state) {
@@ -65,7 +51,7 @@ void RedrawPhasePage(benchmark::State& state) {
   FillStore();
   platform::headless::StartForTest("");
   platform::OpenGraphics();
-  PhaseEpoch = kFirstJD + 0.3L;
+  PhaseEpoch = kGeneratedFirstJD + 0.3L;
   AssumedPeriod = 5.366L;
   EnterPhasePlot();
   while (PhasePageCount() < state.range(0)) PhasePlotKey({0, KeyCode::Ins});
@@ -78,7 +64,7 @@ void RedrawPhasePage(benchmark::State& state) {
 
 void EnterPhase(benchmark::State& state) {
   FillStore();
-  PhaseEpoch = kFirstJD + 0.3L;
+  PhaseEpoch = kGeneratedFirstJD + 0.3L;
   AssumedPeriod = 5.366L;
   for (auto _ : state) {
     EnterPhasePlot();

@@ -9,6 +9,7 @@
 // period for PDM, over every 25th for the DFT (its extended sines and
 // cosines are slow), scaled to all periods; for the comparison the plain
 // loop runs on all cores. Each search's time is the best of three runs.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -24,6 +25,7 @@
 #include "observations/raw_reader.h"
 #include "observations/star_query.h"
 #include "observations/store.h"
+#include "platform/cpus.h"
 #include "platform/headless.h"
 #include "tests/analysis/period_reference.h"
 
@@ -95,7 +97,10 @@ Series Real(const char* name, const char* path, const char* star, void (*reader)
 long double PlainTheta(const Series& s, long double period) { return period_reference::Theta(s.jd, s.mag, period); }
 long double PlainPower(const Series& s, long double period) { return period_reference::Power(s.jd, s.mag, period); }
 
-std::vector<std::string> Search(const Series& s, bool pdm, unsigned threads, double& seconds, int& inexact) {
+// `list_order`: PDM's sums in extended arithmetic in list order (PdmTheta)
+// in place of the integer sums with their fallback (PdmValue).
+std::vector<std::string> Search(const Series& s, bool pdm, unsigned threads, double& seconds, int& inexact,
+                                bool list_order = false) {
   std::vector<std::string> lines(static_cast<size_t>(s.grid.IntervalCount));
   const auto start = std::chrono::steady_clock::now();
   const PdmSeries pdm_series = pdm ? PreparePdm(SamplesOf(s.jd.data(), s.mag.data(), s.jd.size())) : PdmSeries{};
@@ -107,7 +112,9 @@ std::vector<std::string> Search(const Series& s, bool pdm, unsigned threads, dou
         PdmScratch scratch;
         for (int32_t i = first; i <= last; ++i) {
           const long double p = TrialPeriod(s.grid, i);
-          out[i - first] = pdm ? PeriodValue{PdmTheta(pdm_series, p, scratch), 0, true} : DftPower(dft_series, p);
+          out[i - first] = !pdm         ? DftPower(dft_series, p)
+                           : list_order ? PeriodValue{PdmTheta(pdm_series, p, scratch), 0, true}
+                                        : PdmValue(pdm_series, p, scratch);
         }
       },
       [&](int32_t i, const PeriodValue& v) {
@@ -145,14 +152,15 @@ void Report(const Series& s, bool pdm) {
     std::printf(": plain extended loop, 1 thread: %.2f s%s", plain_seconds, pdm ? "" : " (timed on every 25th period, scaled)");
   std::printf("\n");
   const unsigned all = std::thread::hardware_concurrency();
-  for (unsigned threads : {1u, 2u, all}) {
+  for (unsigned threads : {1u, 2u, all})
+    for (bool list_order : pdm ? std::vector<bool>{false, true} : std::vector<bool>{false}) {
     double seconds = 0;
     int inexact = 0;
     // The best of three runs: the machine may be shared.
-    std::vector<std::string> lines = Search(s, pdm, threads, seconds, inexact);
+    std::vector<std::string> lines = Search(s, pdm, threads, seconds, inexact, list_order);
     for (int run = 0; run < 2; ++run) {
       double again = 0;
-      lines = Search(s, pdm, threads, again, inexact);
+      lines = Search(s, pdm, threads, again, inexact, list_order);
       if (again < seconds) seconds = again;
     }
     int differ = 0, compared = 0;
@@ -161,6 +169,11 @@ void Report(const Series& s, bool pdm) {
     if (!only_fast)
       std::printf("  %6.1fx the plain loop  %d of %d lines differ", plain_seconds / seconds, differ, compared);
     if (!pdm) std::printf("  (%d of %d powers taken from the extended formula)", count - inexact, count);
+    if (pdm && list_order) std::printf("  (sums in list order)");
+    if (pdm && !list_order) std::printf("  (integer sums; %d of %d thetas from the list-order sums)", count - inexact, count);
+    const double terms = static_cast<double>(s.jd.size()) * count;
+    // CPU time as the time on the threads the process may run at once.
+    std::printf("  %.2f ns a term (time x threads)", seconds * std::min(threads, platform::UsableCpus()) * 1e9 / terms);
     std::printf("\n");
   }
 }

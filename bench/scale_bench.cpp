@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
               PdmScratch scratch;
               for (int32_t i = first; i <= last; ++i) {
                 const long double p = TrialPeriod(grid, i);
-                out[i - first] = pdm ? PeriodValue{PdmTheta(pdm_series, p, scratch), 0, true} : DftPower(dft_series, p);
+                out[i - first] = pdm ? PdmValue(pdm_series, p, scratch) : DftPower(dft_series, p);
               }
             },
             [](int32_t, const PeriodValue&) {});
@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
         PdmScratch scratch;
         for (int32_t i = first; i <= last; ++i) {
           const long double p = TrialPeriod(grid, i);
-          out[i - first] = pdm ? PeriodValue{PdmTheta(pdm_series, p, scratch), 0, true} : DftPower(dft_series, p);
+          out[i - first] = pdm ? PdmValue(pdm_series, p, scratch) : DftPower(dft_series, p);
         }
       },
       [&](int32_t i, const PeriodValue& computed) {
@@ -173,7 +173,7 @@ int main(int argc, char** argv) {
               "lines %016llx\n",
               pdm ? "PDM" : "DFT", count, periods, threads, setup_seconds, search_seconds, store_bytes / 1048576.0,
               peak_bytes / 1048576.0, static_cast<double>(peak_bytes - store_bytes) / static_cast<double>(count),
-              pdm ? periods : periods - inexact, periods, static_cast<unsigned long long>(checksum));
+              periods - inexact, periods, static_cast<unsigned long long>(checksum));
   if (check > 0) {
     std::vector<long double> jd, mag;
     for (const ObsRecord& r : records) jd.push_back(r.ObsJD), mag.push_back(r.Magnitude);

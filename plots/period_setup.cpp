@@ -147,7 +147,7 @@ void ComputeAndShow(const SearchTexts& texts, const PeriodGrid& grid, const PdmS
         PdmScratch scratch;
         for (int32_t i = first; i <= last; ++i) {
           const long double period = TrialPeriod(grid, i);
-          values[i - first] = is_pdm ? PeriodValue{PdmTheta(pdm, period, scratch), 0, true} : DftPower(dft, period);
+          values[i - first] = is_pdm ? PdmValue(pdm, period, scratch) : DftPower(dft, period);
         }
       },
       [&](int32_t i, const PeriodValue& computed) {

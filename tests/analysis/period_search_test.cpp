@@ -141,6 +141,91 @@ TEST(Pdm, PhasesOnTenthBoundaries) {
   }
 }
 
+// The integer sums of magnitudes on a grid of thousandths: every theta
+// within its bound of the extended evaluation, the bound small enough to
+// decide the printed line, and so every line and bar the extended one's.
+TEST(Pdm, IntegerSumsGiveTheExtendedLines) {
+  Series tenths = Generated(3000, 4000, 5.366L, 7);
+  // Three decimals centred on a mean that is no thousandth, as a search
+  // centres AAVSO estimates.
+  Series centred = Generated(2 * kPdmStretch + 1001, 30000, 7.25L, 21);
+  for (size_t j = 0; j < centred.mag.size(); ++j) {
+    long double& m = centred.mag[j];
+    if (m != 99 && m > -5) m = std::round((m + 8.3L) * 1000 + static_cast<long double>(j % 7)) / 1000 - 8.41273L;
+  }
+  // Faint variation on a large offset: the list-order sums cancel most.
+  Series offset;
+  for (int j = 0; j < 2000; ++j) {
+    offset.jd.push_back(j * 0.37L);
+    offset.mag.push_back(12.0L + (j * 7 % 3) / 1000.0L);
+  }
+  const struct {
+    const char* name;
+    const Series& s;
+    PeriodGrid grid;
+    long double most_bound;  // the list-order sums' own rounding, relative to the overall variance
+  } cases[] = {{"tenths", tenths, {1, 19, 300}, 1e-12L},
+               {"centred thousandths", centred, {1, 40, 120}, 1e-12L},
+               {"offset", offset, {0.5L, 9, 200}, 1e-6L}};
+  for (const auto& c : cases) {
+    const PdmSeries series = PreparePdm(SamplesOf(c.s.jd.data(), c.s.mag.data(), c.s.jd.size()));
+    ASSERT_TRUE(series.on_grid) << c.name;
+    PdmScratch scratch;
+    int from_sums = 0;
+    for (int32_t i = 1; i <= c.grid.IntervalCount; ++i) {
+      const long double p = TrialPeriod(c.grid, i);
+      const long double want = ReferenceTheta(c.s, p);
+      const PeriodValue sums = PdmThetaFromSums(series, p, scratch);
+      ASSERT_FALSE(sums.exact) << c.name;
+      ASSERT_LE(std::fabs(sums.value - want), sums.bound) << c.name << " period " << static_cast<double>(p);
+      EXPECT_LT(sums.bound, c.most_bound) << c.name;
+      const PeriodValue value = PdmValue(series, p, scratch);
+      from_sums += value.exact ? 0 : 1;
+      if (value.exact) {
+        EXPECT_EQ(value.value, want) << c.name << " period " << static_cast<double>(p);
+      }
+      ASSERT_EQ(ThetaLine(value.value), ThetaLine(want)) << c.name << " period " << static_cast<double>(p);
+      ASSERT_EQ(Trunc(180 * value.value), Trunc(180 * want)) << c.name << " period " << static_cast<double>(p);
+    }
+    // The bound decides nearly every line (a theta in doubt takes the list-order sums).
+    EXPECT_GE(from_sums, c.grid.IntervalCount * 9 / 10) << c.name;
+  }
+}
+
+// Magnitudes off the grid of thousandths, or too far apart for its sums,
+// take the extended evaluation itself.
+TEST(Pdm, OffTheGridTakesTheListOrderSums) {
+  Series fine = Generated(1500, 2000, 3.3L, 5);
+  for (size_t j = 0; j < fine.mag.size(); ++j)
+    if (fine.mag[j] != 99 && fine.mag[j] > -5) fine.mag[j] += 0.00037L * static_cast<long double>(j) / 1500;
+  Series wide;
+  for (int j = 0; j < 600; ++j) wide.jd.push_back(j * 0.7L), wide.mag.push_back(j % 2 == 0 ? -4.5L : 1e9L);
+  for (const Series* s : {&fine, &wide}) {
+    const PdmSeries series = PreparePdm(SamplesOf(s->jd.data(), s->mag.data(), s->jd.size()));
+    EXPECT_FALSE(series.on_grid);
+    PdmScratch scratch;
+    for (long double p : {1.7L, 3.3L, 12.5L}) {
+      const PeriodValue value = PdmValue(series, p, scratch);
+      EXPECT_TRUE(value.exact);
+      EXPECT_EQ(value.value, ReferenceTheta(*s, p)) << static_cast<double>(p);
+    }
+  }
+}
+
+TEST(Pdm, ThetaInDoubtNearALineOrBarBoundary) {
+  const struct {
+    long double theta, bound;
+    bool doubt;
+  } cases[] = {
+      {0.60185L, 1e-9L, true},          // the fourth decimal's rounding
+      {0.60186L, 1e-9L, false},
+      {10.0L / 180, 1e-9L, true},       // a bar's height (the line 0.0556 either way)
+      {10.0L / 180 + 1e-6L, 1e-9L, false},
+      {0.5L, 0, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PrintedThetaInDoubt(c.theta, c.bound), c.doubt) << static_cast<double>(c.theta);
+}
+
 TEST(Pdm, NeedsTwoDifferentMagnitudes) {
   const std::vector<long double> jd = {0, 1, 2, 3}, flat = {0.5L, 0.5L, 99, 0.5L}, one = {99, 1, 99, -7};
   EXPECT_FALSE(PdmPossible(PreparePdm(SamplesOf(jd.data(), flat.data(), jd.size()))));
