@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/long_line.h"
+
 namespace {
 
 constexpr size_t kBufferBytes = 1 << 17;
@@ -171,16 +173,9 @@ bool NextLineSlowly(Scan& scan, std::string_view& line) {
     return true;
   }
   // A line longer than the buffer: keep its first part, skip the rest.
-  scan.long_line.assign(begin, std::min(length, scan.layout.max_line));
-  for (;;) {
-    scan.start = scan.end;
-    if (!Refill(scan)) break;
-    const char* rest = scan.buffer.get() + scan.start;
-    if (const void* lf = std::memchr(rest, '\n', scan.end - scan.start)) {
-      scan.start += static_cast<size_t>(static_cast<const char*>(lf) - rest) + 1;
-      break;
-    }
-  }
+  platform::KeepHeadSkipToLineFeed(scan.buffer.get(), scan.start, scan.end,
+                                   std::min(length, scan.layout.max_line), scan.long_line,
+                                   [&scan] { return Refill(scan); });
   scan.window_end = scan.start;
   line = scan.long_line;
   return true;
