@@ -39,6 +39,7 @@ struct Scan {
   int64_t bytes_read = 0;      // from the file so far
   int error = 0;               // of a failed read
   std::string long_line;       // the kept part of a line longer than the buffer
+  std::string file_name;       // as the messages show it
 };
 
 // Opens `file` for input of lines (`text`) or records, passing over the

@@ -13,9 +13,10 @@ static struct {
 
 }  // namespace
 
-bool OpenScan(Scan& scan, bool text) {
-  if (!OpenScanInput(scan, StarQuery.CurrentDataFile, text)) {
-    ReportUnreadableFile(StarQuery.CurrentDataFile, scan.file.error, true);
+bool OpenScan(Scan& scan, std::string_view file, bool text) {
+  scan.file_name = file;
+  if (!OpenScanInput(scan, file, text)) {
+    ReportUnreadableFile(file, scan.file.error, true);
     return false;
   }
   state.file_changed = false;
@@ -39,7 +40,7 @@ bool AcceptScanned(const ObservationFields& fields) {
 void FinishScan(Scan& scan) {
   if (scan.error != 0) {
     platform::CloseBinaryFile(scan.file);
-    ReportUnreadableFile(StarQuery.CurrentDataFile, scan.error, false);
+    ReportUnreadableFile(scan.file_name, scan.error, false);
     return;
   }
   CloseList();
@@ -49,6 +50,6 @@ void FinishScan(Scan& scan) {
   // The end of the file came before the size it had at the start.
   if (scan.finished && !scan.mark_seen && scan.bytes_read < scan.file_bytes) {
     state.file_changed = true;
-    ReportChangedFile(StarQuery.CurrentDataFile);
+    ReportChangedFile(scan.file_name);
   }
 }

@@ -1,12 +1,12 @@
 // The one pass over an observation file that every reader makes. The
-// scanner owns the file (StarQuery.CurrentDataFile), the progress rows on
+// scanner owns the file a reader is handed, the progress rows on
 // rows 12 and 13, the memory check and the store; a reader brings a parser
 // of one line or record (a pure function, see observation_fields.h) and the
 // few texts its rows differ in. A line-based reader is
 //
-//   void ReadXyzFile() {
-//     const XyzQuery query = MakeXyzQuery(CurrentQuery());
-//     ScanLines(kXyzScan,
+//   void ReadXyzFile(std::string_view file, const ObservationQuery& selection) {
+//     const XyzQuery query = MakeXyzQuery(selection);
+//     ScanLines(file, kXyzScan,
 //         [&](std::string_view line, ObservationFields& fields) {
 //           return ParseXyzLine(line, query, fields);  // true: accept it
 //         },
@@ -40,16 +40,11 @@
 #include "observations/star_query.h"
 #include "observations/store.h"
 
-// The selection of the current reading, as a parser takes it.
-inline ObservationQuery CurrentQuery() {
-  return {StarQuery.StarName, StarQuery.JDStart, StarQuery.JDEnd};
-}
-
-// Opens StarQuery.CurrentDataFile for a pass of lines (`text`) or records;
+// Opens `file` for a pass of lines (`text`) or records;
 // when it cannot be opened, reports it and returns false. PeekBytes and
 // SkipBytes (scan_input.h) look at its first bytes; a read error is
 // reported by FinishScan.
-bool OpenScan(Scan& scan, bool text);
+bool OpenScan(Scan& scan, std::string_view file, bool text);
 
 // True when the last scan found its file shorter than when it was opened.
 bool LastScanFoundFileChanged();
@@ -83,13 +78,14 @@ void ScanItems(Scan& scan, Next&& next, Parse&& parse, StopText&& stop_text) {
   FinishScan(scan);
 }
 
-// Reads StarQuery.CurrentDataFile line by line with `parse(line, fields)`
+// Reads `file` line by line with `parse(line, fields)`
 // (true: accept the observation in `fields`); `stop_text(line)` says where a
 // reading stopped for want of memory.
 template <class Parse, class StopText>
-void ScanLines(const ScanLayout& layout, Parse&& parse, StopText&& stop_text) {
+void ScanLines(std::string_view file, const ScanLayout& layout, Parse&& parse,
+               StopText&& stop_text) {
   Scan scan(layout);
-  if (!OpenScan(scan, true)) return;
+  if (!OpenScan(scan, file, true)) return;
   ScanItems(scan, [&scan](std::string_view& line) { return NextLine(scan, line); }, parse,
             stop_text);
 }
@@ -98,10 +94,10 @@ void ScanLines(const ScanLayout& layout, Parse&& parse, StopText&& stop_text) {
 // `starts`: such lines are counted and passed over without being split off
 // and handed to it, many at a time.
 template <class Parse, class StopText>
-void ScanLinesStartingWith(const ScanLayout& layout, const LineStarts& starts, Parse&& parse,
-                           StopText&& stop_text) {
+void ScanLinesStartingWith(std::string_view file, const ScanLayout& layout,
+                           const LineStarts& starts, Parse&& parse, StopText&& stop_text) {
   Scan scan(layout);
-  if (!OpenScan(scan, true)) return;
+  if (!OpenScan(scan, file, true)) return;
   ScanItems(
       scan,
       [&scan, &starts](std::string_view& line) {
