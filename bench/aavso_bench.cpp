@@ -91,18 +91,18 @@ void MakeFiles() {
   }
 }
 
-void Read(void (*reader)(), const std::string& file, int64_t& accepted) {
+void Read(ObservationReader reader, const std::string& file, int64_t& accepted) {
   StarQuery.CurrentDataFile = file;
   StarQuery.StarName = "SS CYG";
   StarQuery.Band = "";
   StarQuery.JDStart = 0;
   StarQuery.JDEnd = 1e7L;
   ResetStore();
-  reader();
+  reader(file, CurrentQuery());
   accepted += ObsList.MatchCount;
 }
 
-void Run(benchmark::State& bench, void (*reader)(), const std::string& file) {
+void Run(benchmark::State& bench, ObservationReader reader, const std::string& file) {
   SetReadProgressShown(bench.range(0) != 0);
   int64_t accepted = 0;
   for (auto _ : bench) Read(reader, file, accepted);

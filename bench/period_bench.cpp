@@ -75,14 +75,14 @@ Series Generated() {
   return s;
 }
 
-Series Real(const char* name, const char* path, const char* star, void (*reader)(), PeriodGrid grid) {
+Series Real(const char* name, const char* path, const char* star, ObservationReader reader, PeriodGrid grid) {
   platform::headless::StartForTest("");
   StarQuery.CurrentDataFile = path;
   StarQuery.StarName = star;
   StarQuery.JDStart = 0;
   StarQuery.JDEnd = 1e7L;
   ResetStore();
-  reader();
+  reader(path, CurrentQuery());
   Series s{name, {}, {}, grid};
   for (size_t j = 0; j < ObservationCount(); ++j) {
     s.jd.push_back(Observations()[j].ObsJD);

@@ -30,8 +30,8 @@ static struct {
   bool star_names = true;           // the last download had a star-name column
 } state = {};
 
-AavsoSelection CurrentSelection() {
-  return MakeAavsoSelection(StarQuery.StarName, StarQuery.Band, StarQuery.JDStart, StarQuery.JDEnd);
+AavsoSelection SelectionOf(const ObservationQuery& query) {
+  return MakeAavsoSelection(query.StarName, query.Band, query.JDStart, query.JDEnd);
 }
 
 // Once a line matched, the misses are never told: they are no longer counted.
@@ -65,15 +65,16 @@ void ReportSkipped(bool stopped, std::string_view kind) {
 // Runs `parse(line, parser, selection, fields)` over the data file; gives
 // back the parser's record as the last line left it.
 template <class Parser, class Parse>
-Parser ReadAavso(Parse parse, std::string_view kind) {
+Parser ReadAavso(std::string_view file, const ObservationQuery& query, Parse parse,
+                 std::string_view kind) {
   state.skipped = {};
   ForgetMisses();
-  const AavsoSelection selection = CurrentSelection();
+  const AavsoSelection selection = SelectionOf(query);
   Parser parser;
   long double last_jd = 0;
   bool stopped = false;
   ScanLines(
-      kAavsoScan,
+      file, kAavsoScan,
       [&](std::string_view line, ObservationFields& fields) {
         parser.keep_other_star = ObsList.MatchCount == 0;  // only then are the misses told
         switch (parse(line, parser, selection, fields)) {
@@ -100,15 +101,16 @@ bool EndsWith(std::string_view name, std::string_view upper_extension) {
 
 }  // namespace
 
-void ReadAavsoDownload() {
-  const DownloadParser parser = ReadAavso<DownloadParser>(ParseDownloadLine, "AAVSO download");
+void ReadAavsoDownload(std::string_view file, const ObservationQuery& query) {
+  const DownloadParser parser =
+      ReadAavso<DownloadParser>(file, query, ParseDownloadLine, "AAVSO download");
   state.star_names = !parser.started || parser.layout.star[0] >= 0;
 }
 
-void ReadAavsoExtended() {
+void ReadAavsoExtended(std::string_view file, const ObservationQuery& query) {
   state.star_names = true;
   state.times_heliocentric =
-      ReadAavso<ExtendedParser>(ParseExtendedLine, "AAVSO report").heliocentric_read;
+      ReadAavso<ExtendedParser>(file, query, ParseExtendedLine, "AAVSO report").heliocentric_read;
 }
 
 AavsoSkipped LastAavsoSkipped() { return state.skipped; }

@@ -1,12 +1,14 @@
-// Reads the observations of StarQuery's star, band and interval from AAVSO
+// Reads the observations of a query's star, band and interval from AAVSO
 // files: database downloads (comma- or tab-separated) and reports in the
 // Extended File Format. The dialog tells them apart by content (AavsoKindOf).
 #pragma once
 #include <cstdint>
 #include <string_view>
 
-void ReadAavsoDownload();
-void ReadAavsoExtended();
+#include "observations/observation_fields.h"
+
+void ReadAavsoDownload(std::string_view file, const ObservationQuery& query);
+void ReadAavsoExtended(std::string_view file, const ObservationQuery& query);
 
 enum class AavsoKind : uint8_t { None, Download, Extended };
 

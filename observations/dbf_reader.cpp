@@ -14,22 +14,11 @@ namespace {
 
 constexpr ScanLayout kDbfScan = {" of file scanned : ", Colour::Black, 0};
 
-// Searches with the table's form of a nova's name while the reader runs and
-// puts back the name as typed when it leaves, whichever way.
-struct NovaName {
-  std::string typed;
-  NovaName() : typed(StarQuery.StarName) { StarQuery.StarName = DbfSearchName(typed); }
-  ~NovaName() { StarQuery.StarName = typed; }
-  NovaName(const NovaName&) = delete;
-  NovaName& operator=(const NovaName&) = delete;
-};
-
 }  // namespace
 
-void ReadDbfFile() {
-  const NovaName nova;
+void ReadDbfFile(std::string_view file, const ObservationQuery& selection) {
   Scan scan(kDbfScan);
-  if (!OpenScan(scan, false)) return;
+  if (!OpenScan(scan, file, false)) return;
   std::string_view first_bytes;
   if (!PeekBytes(scan, kDbfHeaderCheckBytes, first_bytes)) return FinishScan(scan);
   const DbfHeaderCheck check = CheckDbfHeader(first_bytes);
@@ -42,7 +31,10 @@ void ReadDbfFile() {
   }
   const DbfLayout& layout = *check.layout;
   SkipBytes(scan, static_cast<size_t>(layout.header_bytes));
-  const ObservationQuery query = CurrentQuery();
+  // The table's form of a nova's name is the one searched for.
+  const std::string search_name = DbfSearchName(std::string(selection.StarName));
+  ObservationQuery query = selection;
+  query.StarName = search_name;
   ScanRecords(
       scan, layout.record_bytes,
       [&query, &layout](std::string_view record, ObservationFields& fields) {

@@ -14,8 +14,12 @@ struct ObservationQuery {
   std::string_view StarName;
   long double JDStart = 0;
   long double JDEnd = 0;
+  std::string_view Band;  // AAVSO files only: upper case; empty for every band
   bool Contains(long double jd) const { return JDStart <= jd && jd <= JDEnd; }
 };
+
+// A reader: reads the observations of `query` from `file` into the store.
+using ObservationReader = void (*)(std::string_view file, const ObservationQuery& query);
 
 // One observation as the parser read it, ready for AcceptObservation.
 struct ObservationFields {

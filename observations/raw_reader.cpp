@@ -14,11 +14,10 @@ constexpr ScanLayout kRawScan = {" of file scanned : ", Colour::Black, kRawLastC
 
 }  // namespace
 
-void ReadRawFile() {
-  const ObservationQuery query = CurrentQuery();
+void ReadRawFile(std::string_view file, const ObservationQuery& query) {
   ForgetMisses();
   ScanLines(
-      kRawScan,
+      file, kRawScan,
       [&query](std::string_view line, ObservationFields& fields) {
         if (ParseRawLine(line, query, fields)) return true;
         // Not the star's, or the star's outside the interval; told only

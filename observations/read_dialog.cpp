@@ -151,12 +151,14 @@ bool AskInterval() {
 }
 
 void RunReader(ReaderKind kind) {
+  const std::string_view file = StarQuery.CurrentDataFile;
+  const ObservationQuery query = CurrentQuery();
   switch (kind) {
-    case ReaderKind::Txt: ReadTxtFile(); break;
-    case ReaderKind::Raw: ReadRawFile(); break;
-    case ReaderKind::Dbf: ReadDbfFile(); break;
-    case ReaderKind::AavsoDownload: ReadAavsoDownload(); break;
-    case ReaderKind::AavsoExtended: ReadAavsoExtended(); break;
+    case ReaderKind::Txt: ReadTxtFile(file, query); break;
+    case ReaderKind::Raw: ReadRawFile(file, query); break;
+    case ReaderKind::Dbf: ReadDbfFile(file, query); break;
+    case ReaderKind::AavsoDownload: ReadAavsoDownload(file, query); break;
+    case ReaderKind::AavsoExtended: ReadAavsoExtended(file, query); break;
     case ReaderKind::None: break;
   }
 }

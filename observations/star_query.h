@@ -3,6 +3,8 @@
 #pragma once
 #include <string>
 
+#include "observations/observation_fields.h"
+
 struct StarQueryRecord {
   std::string CurrentDataFile;
   std::string StarName;
@@ -17,3 +19,8 @@ extern StarQueryRecord StarQuery;
 
 // No selection, as at start-up.
 void ClearStarQuery();
+
+// The selection of the current reading, as a reader takes it.
+inline ObservationQuery CurrentQuery() {
+  return {StarQuery.StarName, StarQuery.JDStart, StarQuery.JDEnd, StarQuery.Band};
+}

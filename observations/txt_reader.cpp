@@ -12,10 +12,10 @@ constexpr ScanLayout kTxtScan = {" of file scanned : ", Colour::LightGreen, kTxt
 
 }  // namespace
 
-void ReadTxtFile() {
-  const TxtQuery query = MakeTxtQuery(CurrentQuery());
+void ReadTxtFile(std::string_view file, const ObservationQuery& selection) {
+  const TxtQuery query = MakeTxtQuery(selection);
   ScanLinesStartingWith(
-      kTxtScan, query.starts,
+      file, kTxtScan, query.starts,
       [&query](std::string_view line, ObservationFields& fields) {
         return ParseTxtLine(line, query, fields);
       },

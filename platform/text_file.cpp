@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/long_line.h"
 
 namespace platform {
 namespace {
@@ -134,19 +135,9 @@ bool ReadTextLine(TextFile& file, std::string_view& line) {
   }
   // A line longer than kMaxLineBytes: keep its first part in long_line, so
   // the view survives the refills that skip the rest of it.
-  file.long_line.assign(file.buffer.data() + file.start,
-                        file.buffer.data() + file.start + kMaxLineBytes);
-  file.start = file.end;
-  for (;;) {
-    if (!Refill(file)) break;
-    const char* begin = file.buffer.data() + file.start;
-    if (const void* lf = std::memchr(begin, '\n', file.end - file.start)) {
-      file.start += static_cast<size_t>(static_cast<const char*>(lf) - begin) + 1;
-      break;
-    }
-    file.start = file.end;
-  }
-  line = std::string_view(file.long_line.data(), file.long_line.size());
+  KeepHeadSkipToLineFeed(file.buffer.data(), file.start, file.end, kMaxLineBytes, file.long_line,
+                         [&file] { return Refill(file); });
+  line = file.long_line;
   return true;
 }
 

@@ -5,6 +5,7 @@
 // returned cut to that length and the rest of it is skipped.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,7 +22,7 @@ struct TextFile {
   bool at_mark = false;       // the 1Ah mark or the file's end was reached
   bool eof = false;           // nothing more to read
   int io_error = 0;           // 0, or the error code of the last failed operation
-  std::vector<char> long_line;  // holds a line that spans buffer refills
+  std::string long_line;       // holds a line that spans buffer refills
 };
 
 // Opens the DOS-named file for reading. False (with errno-style io_error)

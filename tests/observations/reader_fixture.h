@@ -56,14 +56,14 @@ class ReaderTest : public ::testing::Test {
   void TearDown() override { SetAvailableMemoryProbe(nullptr); }
 
   // Selects the file, star and interval and runs the reader on it.
-  void Read(void (*reader)(), const std::string& file, const std::string& star,
+  void Read(ObservationReader reader, const std::string& file, const std::string& star,
             long double jd_start, long double jd_end) {
     StarQuery.CurrentDataFile = file;
     StarQuery.StarName = star;
     StarQuery.JDStart = jd_start;
     StarQuery.JDEnd = jd_end;
     ResetStore();
-    reader();
+    reader(file, CurrentQuery());
   }
 
   static std::string Row(int row) { return ScreenRowText(row); }

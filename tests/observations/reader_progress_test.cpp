@@ -96,4 +96,43 @@ TEST_F(ReadProgress, BelowTheQuietOffsetDrawingChangesNothing) {
   EXPECT_EQ(ReadProgressQuietUntil(1000, 0), INT64_MIN);
 }
 
+// The skip decision is a function of the rows' state alone: quiet until the
+// end of the stretch drawn last only while everything else the rows show is
+// what the next drawing would show.
+TEST(ReadProgressQuiet, DependsOnlyOnWhatTheRowsShow) {
+  ReadProgressRows drawn;
+  drawn.drawn = true;
+  drawn.total = 1000;
+  drawn.same_from = 20;
+  drawn.same_until = 25;
+  drawn.colour = 0;
+  drawn.match_count = 7;
+  ReadProgressRows hidden = drawn;
+  hidden.hidden = true;
+  ReadProgressRows forgotten = drawn;
+  forgotten.drawn = false;
+  ReadProgressRows scaled = drawn;  // 4,000,000,000 bytes are drawn halved once
+  scaled.total = 2000000000;
+  scaled.same_until = 1000000007;
+  struct Case {
+    const char* what;
+    ReadProgressRows rows;
+    int64_t total;
+    int colour;
+    int64_t match_count;
+    int64_t quiet_until;
+  } cases[] = {
+      {"as drawn", drawn, 1000, 0, 7, 25},
+      {"hidden", hidden, 1000, 5, 8, INT64_MAX},
+      {"nothing drawn", forgotten, 1000, 0, 7, INT64_MIN},
+      {"another total", drawn, 1001, 0, 7, INT64_MIN},
+      {"another colour", drawn, 1000, 10, 7, INT64_MIN},
+      {"another count", drawn, 1000, 0, 8, INT64_MIN},
+      {"beyond 32 bits", scaled, 4000000000, 0, 7, 2000000014},
+      {"beyond 32 bits, other total", scaled, 4000000002, 0, 7, INT64_MIN},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(QuietUntil(c.rows, c.total, c.colour, c.match_count), c.quiet_until) << c.what;
+}
+
 }  // namespace

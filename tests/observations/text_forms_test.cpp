@@ -18,7 +18,7 @@ class TextForms : public ReaderTest {};
 TEST_F(TextForms, EveryReaderTakesAByteOrderMarkAndEveryKindOfLineEnd) {
   const struct {
     const char* what;
-    void (*reader)();
+    ObservationReader reader;
     const char* star;
     long double jd_start, jd_end;
     std::vector<std::string> lines;
@@ -56,6 +56,25 @@ TEST_F(TextForms, EveryReaderTakesAByteOrderMarkAndEveryKindOfLineEnd) {
       }
     }
   }
+  // A reader reads the file and the query it is handed, whatever StarQuery
+  // holds, and leaves StarQuery as it was.
+  for (const auto& r : readers) {
+    SCOPED_TRACE(std::string(r.what) + " handed its file and query");
+    std::string text;
+    for (const std::string& line : r.lines) text += line + "\n";
+    const std::string file = dir.Write("handed.txt", text);
+    StarQuery.CurrentDataFile = dir.path.string() + "/ELSEWHERE.TXT";
+    StarQuery.StarName = "OTHER STAR";
+    StarQuery.Band = "B";
+    StarQuery.JDStart = 1;
+    StarQuery.JDEnd = 2;
+    ResetStore();
+    r.reader(file, ObservationQuery{r.star, r.jd_start, r.jd_end, ""});
+    EXPECT_TRUE(Flags.ReadSucceeded);
+    EXPECT_EQ(ObsList.MatchCount, r.count);
+    EXPECT_EQ(StarQuery.CurrentDataFile, dir.path.string() + "/ELSEWHERE.TXT");
+    EXPECT_EQ(StarQuery.StarName, "OTHER STAR");
+  }
 }
 
 TEST_F(TextForms, LoneCRsAcrossRefillsEndLinesOnce) {
@@ -88,7 +107,7 @@ TEST_F(TextForms, AFileThatShrinksWhileItIsReadIsReportedAsChanged) {
   bool cut = false;
   const ScanLayout layout = {" of file scanned : ", 0, 4096};
   ScanLines(
-      layout,
+      file, layout,
       [&](std::string_view, ObservationFields&) {
         if (!cut) std::filesystem::resize_file(file, 300000);
         cut = true;

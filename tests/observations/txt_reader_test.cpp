@@ -252,10 +252,10 @@ Outcome Left() {
 
 // The plain reading the TXT reader must agree with: every line handed to
 // the parser.
-void ReadTxtFileLineByLine() {
-  const TxtQuery query = MakeTxtQuery(CurrentQuery());
+void ReadTxtFileLineByLine(std::string_view file, const ObservationQuery& selection) {
+  const TxtQuery query = MakeTxtQuery(selection);
   ScanLines(
-      ScanLayout{" of file scanned : ", Colour::LightGreen, kTxtMaxLine},
+      file, ScanLayout{" of file scanned : ", Colour::LightGreen, kTxtMaxLine},
       [&query](std::string_view line, ObservationFields& fields) {
         return ParseTxtLine(line, query, fields);
       },
