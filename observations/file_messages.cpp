@@ -26,11 +26,12 @@ std::string FittedName(std::string_view name, size_t room) {
   return std::string(name.substr(0, head)) + "..." + std::string(own);
 }
 
-// Row 13 in light red: the file changed while it was read.
-void ReportChangedFile(std::string_view name) {
-  ErrorBeep();
-  const std::string_view what = "File changed during the reading: ";
-  const std::string_view after = " - what was read is kept";
+namespace {
+
+// Row 13 in light red: `what`, the file's name cut to the room the row
+// leaves, then `after`. The whole message stays on row 13, so the dialog's
+// report on row 14 leaves it in view.
+void FileMessage(std::string_view what, std::string_view name, std::string_view after) {
   const size_t used = what.size() + after.size();
   const size_t room = used < platform::kTextColumns - 1 ? platform::kTextColumns - 1 - used : 0;
   platform::GotoXY(1, 13);
@@ -41,20 +42,16 @@ void ReportChangedFile(std::string_view name) {
   platform::WriteLn();
 }
 
+}  // namespace
+
+void ReportChangedFile(std::string_view name) {
+  ErrorBeep();
+  FileMessage("File changed during the reading: ", name, " - what was read is kept");
+}
+
 void ReportUnreadableFile(std::string_view name, int error_code, bool opening) {
   ResetStore();
   MarkReadFailed();
   ErrorBeep();
-  const std::string_view what = opening ? "Cannot open " : "Error reading ";
-  const std::string reason = " - " + platform::ErrorText(error_code);
-  // The whole message stays on row 13, so the dialog's report on row 14
-  // leaves the reason in view.
-  const size_t used = what.size() + reason.size();
-  const size_t room = used < platform::kTextColumns - 1 ? platform::kTextColumns - 1 - used : 0;
-  platform::GotoXY(1, 13);
-  platform::TextColor(Colour::LightRed);
-  platform::Write(what);
-  platform::Write(FittedName(name, room));
-  platform::Write(reason);
-  platform::WriteLn();
+  FileMessage(opening ? "Cannot open " : "Error reading ", name, " - " + platform::ErrorText(error_code));
 }
