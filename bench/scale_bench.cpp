@@ -34,6 +34,7 @@
 #include "analysis/dft.h"
 #include "analysis/pdm.h"
 #include "analysis/period_search.h"
+#include "analysis/trial_values.h"
 #include "observations/store.h"
 #include "platform/cpus.h"
 #include "tests/analysis/period_reference.h"
@@ -110,11 +111,7 @@ int main(int argc, char** argv) {
         RunPeriodSearch(
             periods, threads,
             [&](int32_t first, int32_t last, PeriodValue* out) {
-              PdmScratch scratch;
-              for (int32_t i = first; i <= last; ++i) {
-                const long double p = TrialPeriod(grid, i);
-                out[i - first] = pdm ? PdmValue(pdm_series, p, scratch) : DftPower(dft_series, p);
-              }
+              TrialValues(grid, pdm ? &pdm_series : nullptr, dft_series, first, last, out);
             },
             [](int32_t, const PeriodValue&) {});
       } catch (const std::bad_alloc&) {
@@ -147,11 +144,7 @@ int main(int argc, char** argv) {
   RunPeriodSearch(
       periods, threads,
       [&](int32_t first, int32_t last, PeriodValue* out) {
-        PdmScratch scratch;
-        for (int32_t i = first; i <= last; ++i) {
-          const long double p = TrialPeriod(grid, i);
-          out[i - first] = pdm ? PdmValue(pdm_series, p, scratch) : DftPower(dft_series, p);
-        }
+        TrialValues(grid, pdm ? &pdm_series : nullptr, dft_series, first, last, out);
       },
       [&](int32_t i, const PeriodValue& computed) {
         PeriodValue v = computed;

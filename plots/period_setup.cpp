@@ -10,6 +10,7 @@
 #include "analysis/period_peaks.h"
 #include "analysis/period_search.h"
 #include "analysis/samples.h"
+#include "analysis/trial_values.h"
 #include "core/constants.h"
 #include "core/number_text.h"
 #include "observations/star_query.h"
@@ -144,11 +145,7 @@ void ComputeAndShow(const SearchTexts& texts, const PeriodGrid& grid, const PdmS
   RunPeriodSearch(
       grid.IntervalCount, platform::UsableCpus(),
       [&](int32_t first, int32_t last, PeriodValue* values) {
-        PdmScratch scratch;
-        for (int32_t i = first; i <= last; ++i) {
-          const long double period = TrialPeriod(grid, i);
-          values[i - first] = is_pdm ? PdmValue(pdm, period, scratch) : DftPower(dft, period);
-        }
+        TrialValues(grid, is_pdm ? &pdm : nullptr, dft, first, last, values);
       },
       [&](int32_t i, const PeriodValue& computed) {
         ShowProgress(13, 16, 50, i, grid.IntervalCount);
