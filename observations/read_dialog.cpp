@@ -204,8 +204,7 @@ void ConvertToHeliocentric() {
   const auto convert = [&q](long double jd) {
     return HeliocentricJD(q.RAHours, q.RAMinutes, q.DecSign, q.DecDegrees, q.DecMinutes, jd);
   };
-  ObsRecord* records = Observations();
-  for (size_t k = 0; k < ObservationCount(); ++k) records[k].ObsJD = convert(records[k].ObsJD);
+  ConvertObservationTimes(convert);
   ObsList.EarliestJD = convert(ObsList.EarliestJD);
   ObsList.LatestJD = convert(ObsList.LatestJD);
 }

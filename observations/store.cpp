@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <new>
+#include <vector>
 
 #include "analysis/period_search.h"
 #include "platform/host.h"
@@ -20,6 +23,7 @@ static struct {
   platform::MemoryBlock block;
   size_t count = 0;                     // accepted observations; the spare is records[count]
   ObsRecord fallback_spare;             // the spare while the block could not be obtained
+  std::vector<TimeBlock> time_blocks;   // one for every kTimeBlockRecords accepted, room for the block's
   uint64_t (*memory_probe)() = nullptr;
 } state = {};
 
@@ -34,16 +38,45 @@ uint64_t AvailableMemory() {
   return state.memory_probe != nullptr ? state.memory_probe() : platform::AvailableMemoryBytes();
 }
 
-// Grows the block by one step when the host can spare it and the reserve.
-// The first step is taken without asking, as any screen takes its buffers.
+// Grows the block by one step when the host can spare it and the reserve,
+// with room for the time blocks of every record it holds. The first step is
+// taken without asking, as any screen takes its buffers.
 bool Grow() {
   const uint64_t step = std::max<uint64_t>(kGrowthBytes, state.block.bytes / 8);
   if (state.block.bytes > 0 && AvailableMemory() < step + kMemoryReserveBytes) return false;
-  return platform::GrowMemoryBlock(state.block, state.block.bytes + step);
+  if (!platform::GrowMemoryBlock(state.block, state.block.bytes + step)) return false;
+  try {
+    state.time_blocks.reserve(Capacity() / kTimeBlockRecords + 1);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
 }
 
-// Room for the spare record after `count` observations.
-bool RoomForSpare(size_t count) { return count < Capacity() || (Grow() && count < Capacity()); }
+constexpr TimeBlock kNoTimes = {std::numeric_limits<long double>::infinity(),
+                                -std::numeric_limits<long double>::infinity()};
+
+// Takes time jd of observation `index` into its block (which the first
+// observation of a block starts afresh).
+inline void NoteTime(size_t index, long double jd) {
+  if (index % kTimeBlockRecords == 0) {
+    const size_t block = index / kTimeBlockRecords;
+    if (block < state.time_blocks.size())
+      state.time_blocks[block] = kNoTimes;
+    else
+      state.time_blocks.push_back(kNoTimes);  // within the room Grow made
+  }
+  TimeBlock& b = state.time_blocks[index / kTimeBlockRecords];
+  if (jd < b.earliest) b.earliest = jd;
+  if (jd > b.latest) b.latest = jd;
+}
+
+// Room for the spare record after `count` observations, and for its time
+// block.
+bool HasRoom(size_t count) {
+  return count < Capacity() && count / kTimeBlockRecords < state.time_blocks.capacity();
+}
+bool RoomForSpare(size_t count) { return HasRoom(count) || (Grow() && HasRoom(count)); }
 
 void StartValues() {
   ObsList.MatchCount = 0;
@@ -72,6 +105,7 @@ void ResetStore() {
 
 void BeginList() {
   state.count = 0;
+  state.time_blocks.clear();
   RoomForSpare(0);
   Spare() = ObsRecord{};
 }
@@ -104,6 +138,7 @@ void AcceptObservation(std::string_view observer, char mark, long double magnitu
   }
   if (record.ObsJD > ObsList.LatestJD) ObsList.LatestJD = record.ObsJD;
   if (record.ObsJD < ObsList.EarliestJD) ObsList.EarliestJD = record.ObsJD;
+  NoteTime(state.count, record.ObsJD);
 
   ++state.count;
   Spare() = ObsRecord{};
@@ -116,6 +151,7 @@ void CloseList() {
 void ReleaseStore() {
   platform::ReleaseMemoryBlock(state.block);
   state.count = 0;
+  std::vector<TimeBlock>().swap(state.time_blocks);
   state.fallback_spare = ObsRecord{};
 }
 
@@ -126,6 +162,17 @@ void CentreObservations() {
   for (size_t j = 0; j < state.count; ++j) {
     obs[j].ObsJD = CentredJD(obs[j].ObsJD, ObsList.MeanJD);
     obs[j].Magnitude = CentredMagnitude(obs[j].Magnitude, ObsList.MeanMag);
+    NoteTime(j, obs[j].ObsJD);
+  }
+}
+
+const TimeBlock* TimeBlocks() { return state.time_blocks.data(); }
+
+void ConvertObservationTimes(const std::function<long double(long double)>& convert) {
+  ObsRecord* obs = Records();
+  for (size_t j = 0; j < state.count; ++j) {
+    obs[j].ObsJD = convert(obs[j].ObsJD);
+    NoteTime(j, obs[j].ObsJD);
   }
 }
 

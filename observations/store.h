@@ -5,6 +5,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "core/magnitude_code.h"
@@ -66,6 +67,22 @@ void SetAvailableMemoryProbe(uint64_t (*probe)());
 // The observations in list order; the spare record follows the last one.
 size_t ObservationCount();
 ObsRecord* Observations();
+
+// The observations in list order in blocks of kTimeBlockRecords (the last
+// one shorter), each with the earliest and the latest of its times, kept by
+// every change the store makes to them: a pass that looks for the times in
+// a range reads only the blocks that reach into it. A time that is not a
+// number is left out (a block of those alone has earliest > latest). The
+// times change only through the store: before acceptance in the spare, and
+// by ConvertObservationTimes and CentreObservations.
+constexpr size_t kTimeBlockRecords = 1024;
+struct TimeBlock {
+  long double earliest;
+  long double latest;
+};
+const TimeBlock* TimeBlocks();  // (ObservationCount() + kTimeBlockRecords - 1) / kTimeBlockRecords
+// Replaces every observation's time t by convert(t).
+void ConvertObservationTimes(const std::function<long double(long double)>& convert);
 
 // For a period search: sets MeanJD and MeanMag to the means of the
 // numerical magnitudes and their times, and centres every observation on

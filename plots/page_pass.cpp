@@ -1,11 +1,16 @@
 // The page pass of the lightcurve and the phase plot.
 #include "plots/page_pass.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <exception>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "observations/store.h"
+#include "platform/cpus.h"
 #include "platform/graphics.h"
 #include "plots/plot_frame.h"
 #include "shell/console.h"
@@ -35,15 +40,38 @@ constexpr size_t kPrefetchAhead = 24;
 constexpr int kFirstOffset = kFirstRow - kLowerTop - 16, kLastOffset = kLastRow - kUpperTop + 16;
 constexpr int kOffsets = kLastOffset - kFirstOffset + 1;
 
+// The symbols one worker gathered from its stretch of the list, in list
+// order, and where in them a selected observation stands.
+struct Stretch {
+  // x in bits 0-9, row - kFirstRow in bits 10-18, bit 19 for a fainter-than
+  // estimate.
+  std::vector<uint32_t> symbols;
+  struct Stop {
+    size_t symbols;  // gathered before it
+    const ObsRecord* record;
+  };
+  std::vector<Stop> stops;
+  std::vector<uint64_t> seen;  // symbols kept, by kind and centre
+  std::exception_ptr failure;
+};
+
+// Items [begin, end) of a list.
+struct ItemRange {
+  size_t begin, end;
+};
+
+constexpr size_t kSymbolKeys = 2ull * kRows * kWidth;
+inline size_t KeyOf(uint32_t s) { return ((s >> 19) * kRows + (s >> 10 & 0x1FF)) * kWidth + (s & 0x3FF); }
+
 static struct {
   long double scale_top = 0;
   int16_t scale_span = 0;  // none yet
   double top = 0, rows_per_magnitude = 0;
   long double least[kOffsets + 1];  // least[k]: the least magnitude of offset kFirstOffset + k
-  // x in bits 0-9, row - kFirstRow in bits 10-18, bit 19 for a fainter-than
-  // estimate: the symbols gathered in list order.
-  std::vector<uint32_t> symbols;
-  uint64_t drawn[kWords(2ull * kRows * kWidth)];  // symbols met, by kind and centre
+  size_t stretch_records = kDefaultStretchRecords;
+  std::vector<Stretch> stretches;  // kept from page to page with their memory
+  std::vector<ItemRange> ranges;  // of the list, to be gathered
+  uint64_t drawn[kWords(kSymbolKeys)];  // symbols met, by kind and centre
   uint64_t painted[kWords(static_cast<size_t>(platform::kFramePixels))];  // pixels given their colour
 } state = {};
 
@@ -56,11 +84,83 @@ inline bool TestAndSet(uint64_t* bits, size_t index) {
 }
 
 // Both plots give only columns of their panels (39 to 609).
-inline void Gather(int x, int y, bool negative) {
+inline void Gather(Stretch& stretch, int x, int y, bool negative) {
   if (y < kFirstRow || y > kLastRow) return;  // none of its pixels is on the screen
   if (x < 0 || x >= kWidth) return;
-  state.symbols.push_back(static_cast<uint32_t>(x) | static_cast<uint32_t>(y - kFirstRow) << 10 |
-                          (negative ? 1u << 19 : 0u));
+  stretch.symbols.push_back(static_cast<uint32_t>(x) | static_cast<uint32_t>(y - kFirstRow) << 10 |
+                            (negative ? 1u << 19 : 0u));
+}
+
+// Leaves of the symbols [begin, end) only the last of each kind and centre,
+// in their order (drawing them then leaves the same picture), moved to start
+// at `to`; returns the end of those kept.
+size_t KeepLastOfEach(Stretch& stretch, size_t begin, size_t end, size_t to) {
+  stretch.seen.assign(kWords(kSymbolKeys), 0);
+  uint32_t* s = stretch.symbols.data();
+  size_t kept = end;  // s[kept, end) are kept, in order
+  for (size_t i = end; i-- > begin;)
+    if (!TestAndSet(stretch.seen.data(), KeyOf(s[i]))) s[--kept] = s[i];
+  std::memmove(s + to, s + kept, (end - kept) * sizeof *s);
+  return to + (end - kept);
+}
+
+// Each stretch's symbols between its stops with repeats left out.
+void KeepLastOfEach(Stretch& stretch) {
+  size_t from = 0, to = 0;
+  for (Stretch::Stop& stop : stretch.stops) {
+    to = KeepLastOfEach(stretch, from, stop.symbols, to);
+    from = stop.symbols;
+    stop.symbols = to;
+  }
+  stretch.symbols.resize(KeepLastOfEach(stretch, from, stretch.symbols.size(), to));
+}
+
+// Runs gather(begin, end, stretch) over the items of `ranges`, taken in
+// order and shared in stretches of at least stretch_records items among as
+// many workers as the CPUs allow (the first on this thread), and leaves each
+// stretch's symbols without repeats. Rethrows what a worker threw.
+template <class GatherRange>
+size_t GatherInStretches(const std::vector<ItemRange>& ranges, const GatherRange& gather) {
+  size_t total = 0;
+  for (const ItemRange& r : ranges) total += r.end - r.begin;
+  const size_t most = std::max<size_t>(1, platform::UsableCpus());
+  const size_t wanted = (total + state.stretch_records - 1) / state.stretch_records;
+  const size_t n = std::clamp<size_t>(wanted, 1, most);
+  if (state.stretches.size() < n) state.stretches.resize(n);
+  auto work = [&](size_t k) {
+    Stretch& stretch = state.stretches[k];
+    try {
+      stretch.symbols.clear();
+      stretch.stops.clear();
+      stretch.failure = nullptr;
+      // Items [from, to) of all the ranges one after the other.
+      const size_t from = total * k / n, to = total * (k + 1) / n;
+      size_t offset = 0;
+      for (const ItemRange& r : ranges) {
+        if (offset >= to) break;
+        const size_t length = r.end - r.begin;
+        const size_t a = std::max(from, offset), b = std::min(to, offset + length);
+        if (a < b) gather(r.begin + (a - offset), r.begin + (b - offset), stretch);
+        offset += length;
+      }
+      KeepLastOfEach(stretch);
+    } catch (...) {
+      stretch.failure = std::current_exception();
+    }
+  };
+  std::vector<std::thread> workers;
+  for (size_t k = 1; k < n; ++k) {
+    try {
+      workers.emplace_back(work, k);
+    } catch (const std::system_error&) {
+      work(k);  // no thread to be had: this one does it
+    }
+  }
+  work(0);
+  for (std::thread& w : workers) w.join();
+  for (size_t k = 0; k < n; ++k)
+    if (state.stretches[k].failure) std::rethrow_exception(state.stretches[k].failure);
+  return n;
 }
 
 inline void Paint(uint8_t* frame, int x, int y, uint8_t colour) {
@@ -69,33 +169,49 @@ inline void Paint(uint8_t* frame, int x, int y, uint8_t colour) {
   if (!TestAndSet(state.painted, at)) frame[at] = colour;
 }
 
-// Draws the gathered symbols as PlotSymbol in their order would, and empties
-// the list.
-void DrawGathered() {
-  if (state.symbols.empty()) return;
+// Draws the symbols from symbol p0 of stretch k0 to before symbol p1 of
+// stretch k1 as PlotSymbol in their order would: from the last to the
+// first, each pixel only by the last symbol that covers it, a symbol met
+// again in an earlier stretch not at all.
+void DrawBatch(size_t k0, size_t p0, size_t k1, size_t p1) {
+  if (k0 == k1 && p0 == p1) return;
   std::memset(state.drawn, 0, sizeof state.drawn);
   std::memset(state.painted, 0, sizeof state.painted);
   uint8_t* frame = platform::FrameBuffer();
-  for (size_t i = state.symbols.size(); i-- > 0;) {
-    const uint32_t s = state.symbols[i];
-    const size_t x = s & 0x3FF, row = s >> 10 & 0x1FF, kind = s >> 19;
-    if (TestAndSet(state.drawn, (kind * kRows + row) * kWidth + x))
-      continue;  // a later one just like it has given every pixel it covers
-    const int y = static_cast<int>(row) + kFirstRow;
-    if ((s >> 19) == 0) {
-      const uint8_t c = Colour::Yellow;
-      const int px = static_cast<int>(x);
-      Paint(frame, px - 1, y, c), Paint(frame, px, y, c), Paint(frame, px + 1, y, c);
-      Paint(frame, px, y - 1, c), Paint(frame, px, y + 1, c);
-    } else {
-      const uint8_t c = Colour::LightGreen;
-      const int px = static_cast<int>(x);
-      Paint(frame, px - 2, y - 2, c), Paint(frame, px - 1, y - 1, c), Paint(frame, px, y, c);
-      Paint(frame, px + 1, y - 1, c), Paint(frame, px + 2, y - 2, c);
+  for (size_t k = k1 + 1; k-- > k0;) {
+    const std::vector<uint32_t>& symbols = state.stretches[k].symbols;
+    const uint32_t* begin = symbols.data() + (k == k0 ? p0 : 0);
+    for (const uint32_t* at = symbols.data() + (k == k1 ? p1 : symbols.size()); at-- > begin;) {
+      const uint32_t s = *at;
+      if (TestAndSet(state.drawn, KeyOf(s))) continue;  // a later one just like it has given every pixel it covers
+      const int px = static_cast<int>(s & 0x3FF);
+      const int y = static_cast<int>(s >> 10 & 0x1FF) + kFirstRow;
+      if ((s >> 19) == 0) {
+        const uint8_t c = Colour::Yellow;
+        Paint(frame, px - 1, y, c), Paint(frame, px, y, c), Paint(frame, px + 1, y, c);
+        Paint(frame, px, y - 1, c), Paint(frame, px, y + 1, c);
+      } else {
+        const uint8_t c = Colour::LightGreen;
+        Paint(frame, px - 2, y - 2, c), Paint(frame, px - 1, y - 1, c), Paint(frame, px, y, c);
+        Paint(frame, px + 1, y - 1, c), Paint(frame, px + 2, y - 2, c);
+      }
     }
   }
   platform::MarkFrameChanged();
-  state.symbols.clear();
+}
+
+// Draws the first n stretches in list order, from stop to stop, calling
+// identify at each stop.
+void DrawStretches(size_t n, const LightcurveView* view,
+                   void (*identify)(const LightcurveView& view, const ObsRecord& record)) {
+  size_t k0 = 0, p0 = 0;
+  for (size_t k = 0; k < n; ++k)
+    for (const Stretch::Stop& stop : state.stretches[k].stops) {
+      DrawBatch(k0, p0, k, stop.symbols);
+      identify(*view, *stop.record);
+      k0 = k, p0 = stop.symbols;
+    }
+  DrawBatch(k0, p0, n - 1, state.stretches[n - 1].symbols.size());
 }
 
 inline int32_t RowOf(long double magnitude) {
@@ -163,26 +279,41 @@ void DrawLightcurvePoints(const LightcurveView& view, bool negatives,
   BeginRows(view.ScaleTop, view.ScaleSpan);
   const ObsRecord* obs = Observations();
   const size_t count = ObservationCount();
-  for (size_t i = 0; i < count; ++i) {
-    const ObsRecord& r = obs[i];
-    // The records stream from memory: asking for them ahead of time keeps
-    // more of them on the way at once.
-    if (i + kPrefetchAhead < count) __builtin_prefetch(&obs[i + kPrefetchAhead]);
-    const long double t = r.ObsJD - start;
-    if (!(t >= 0 && t <= width)) continue;
-    const long double m = r.Magnitude;
-    const bool negative = IsFainterThan(m);
-    if (m != NoMagnitude && (!negative || negatives)) {
-      const bool upper = t <= columns.half;
-      const int y = RowOf(PlotMagnitude(m)) + (upper ? kUpperTop : kLowerTop);
-      Gather(FastTimeColumn(view, columns, r.ObsJD, t, upper), y, negative);
-    }
-    if (r.Selected == 1) {
-      DrawGathered();
-      identify(view, r);
-    }
+  // Only the blocks with a time on the page: an observation off the page
+  // gives neither a symbol nor an identification. A time t - start is
+  // rounded as a block's earliest and latest are, never out of their order.
+  std::vector<ItemRange>& ranges = state.ranges;
+  ranges.clear();
+  const TimeBlock* blocks = TimeBlocks();
+  for (size_t begin = 0; begin < count; begin += kTimeBlockRecords) {
+    const TimeBlock& b = blocks[begin / kTimeBlockRecords];
+    if (!(b.latest - start >= 0 && b.earliest - start <= width)) continue;
+    const size_t end = std::min(count, begin + kTimeBlockRecords);
+    if (!ranges.empty() && ranges.back().end == begin)
+      ranges.back().end = end;
+    else
+      ranges.push_back({begin, end});
   }
-  DrawGathered();
+  const size_t n = GatherInStretches(ranges, [&](size_t begin, size_t end, Stretch& stretch) {
+    for (size_t i = begin; i < end; ++i) {
+      const ObsRecord& r = obs[i];
+      // The records stream from memory: asking for them ahead of time keeps
+      // more of them on the way at once.
+      if (i + kPrefetchAhead < end) __builtin_prefetch(&obs[i + kPrefetchAhead]);
+      const long double t = r.ObsJD - start;
+      if (!(t >= 0 && t <= width)) continue;
+      const long double m = r.Magnitude;
+      const bool negative = IsFainterThan(m);
+      if (m != NoMagnitude && (!negative || negatives)) {
+        const bool upper = t <= columns.half;
+        const int y = RowOf(PlotMagnitude(m)) + (upper ? kUpperTop : kLowerTop);
+        Gather(stretch, FastTimeColumn(view, columns, r.ObsJD, t, upper), y, negative);
+      }
+      // The selected observation's own symbol comes before its identification.
+      if (r.Selected == 1) stretch.stops.push_back({stretch.symbols.size(), &r});
+    }
+  });
+  DrawStretches(n, &view, identify);
 }
 
 FoldedPoint FoldedPointOf(long double phase, long double magnitude, int32_t row_offset) {
@@ -203,12 +334,17 @@ FoldedPoint FoldedPointOf(long double phase, long double magnitude, int32_t row_
 void DrawPhasePoints(const FoldedPoint* points, size_t count, int magnification, int32_t page, bool negatives) {
   const uint8_t boundary = static_cast<uint8_t>(kOnBoundary << magnification);
   const uint8_t shown = negatives ? kEstimate | kFainterThan : kEstimate;
-  for (size_t i = 0; i < count; ++i) {
-    const FoldedPoint& p = points[i];
-    if ((p.flags & shown) == 0) continue;
-    int16_t x = 0;
-    if (!PhaseOnPage({p.column[magnification], (p.flags & boundary) != 0}, page, x)) continue;
-    Gather(x, p.row, (p.flags & kFainterThan) != 0);
-  }
-  DrawGathered();
+  state.ranges.assign(1, {0, count});
+  const size_t n = GatherInStretches(state.ranges, [&](size_t begin, size_t end, Stretch& stretch) {
+    for (size_t i = begin; i < end; ++i) {
+      const FoldedPoint& p = points[i];
+      if ((p.flags & shown) == 0) continue;
+      int16_t x = 0;
+      if (!PhaseOnPage({p.column[magnification], (p.flags & boundary) != 0}, page, x)) continue;
+      Gather(stretch, x, p.row, (p.flags & kFainterThan) != 0);
+    }
+  });
+  DrawStretches(n, nullptr, nullptr);
 }
+
+void SetPagePassStretch(size_t records) { state.stretch_records = records > 0 ? records : kDefaultStretchRecords; }

@@ -9,7 +9,9 @@
 // magnitudes of the rows, computed once per scale; and the symbols are drawn
 // from the last to the first, each pixel only by the last symbol that covers
 // it and each repeated symbol only once, which leaves the picture drawing
-// them in order would leave.
+// them in order would leave. A large list is shared among workers, each
+// gathering the symbols of its stretch of the list; they are then drawn in
+// list order.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -52,3 +54,10 @@ FoldedPoint FoldedPointOf(long double phase, long double magnitude, int32_t row_
 
 // The phase plot's symbols of page `page` with 10^magnification pages a cycle.
 void DrawPhasePoints(const FoldedPoint* points, size_t count, int magnification, int32_t page, bool negatives);
+
+// Both passes share the list among workers, each taking a stretch of at
+// least this many items, as many workers as the CPUs the process may use.
+// Tests set a small stretch to run several on a small list (0 restores the
+// default).
+constexpr size_t kDefaultStretchRecords = 1 << 18;
+void SetPagePassStretch(size_t records);

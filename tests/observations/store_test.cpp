@@ -6,8 +6,11 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 #include "platform/host.h"
 #include "shell/program_state.h"
@@ -135,6 +138,57 @@ TEST(Store, CentringAndIgnoringChangeTheStoreInPlace) {
   EXPECT_FALSE(IgnoreMagnitude(4)) << "the spare record is no observation";
   EXPECT_EQ(ObsList.NumericCount, 2);
   EXPECT_EQ(obs[0].Magnitude, 10 - mean_mag);
+}
+
+// Each block's earliest and latest time against the times themselves, after
+// a reading, a conversion of the times, a centring and a shorter reading.
+void ExpectTimeBlocksOfTheList(const char* after) {
+  const size_t count = ObservationCount();
+  for (size_t begin = 0; begin < count; begin += kTimeBlockRecords) {
+    long double earliest = 1e30L, latest = -1e30L;
+    bool any = false;
+    for (size_t i = begin; i < std::min(count, begin + kTimeBlockRecords); ++i) {
+      const long double jd = Observations()[i].ObsJD;
+      if (std::isnan(jd)) continue;
+      earliest = any ? std::min(earliest, jd) : jd;
+      latest = any ? std::max(latest, jd) : jd;
+      any = true;
+    }
+    const TimeBlock& b = TimeBlocks()[begin / kTimeBlockRecords];
+    if (any) {
+      EXPECT_EQ(b.earliest, earliest) << "block " << begin / kTimeBlockRecords << " after " << after;
+      EXPECT_EQ(b.latest, latest) << "block " << begin / kTimeBlockRecords << " after " << after;
+    } else {
+      EXPECT_GT(b.earliest, b.latest) << "block " << begin / kTimeBlockRecords << " after " << after;
+    }
+  }
+}
+
+TEST(Store, TimeBlocksFollowEveryChangeToTheTimes) {
+  ResetStore();
+  BeginList();
+  const long double nan = std::numeric_limits<long double>::quiet_NaN();
+  // Three blocks and part of a fourth: times rising, then falling, a block
+  // with a time that is not a number, and one of such times alone.
+  for (size_t i = 0; i < 3 * kTimeBlockRecords + 100; ++i) {
+    const size_t block = i / kTimeBlockRecords;
+    long double jd = block == 0 ? 2450000.5L + i : 2460000.25L - static_cast<long double>(i) / 3;
+    if (block == 2 && i % 7 == 0) jd = nan;
+    if (block == 3) jd = nan;
+    Accept(jd, 10 + static_cast<long double>(i % 5) / 10);
+  }
+  CloseList();
+  ExpectTimeBlocksOfTheList("the reading");
+  ConvertObservationTimes([](long double jd) { return 2470000 - jd; });  // every order reversed
+  ExpectTimeBlocksOfTheList("the conversion");
+  CentreObservations();
+  ExpectTimeBlocksOfTheList("the centring");
+  BeginList();
+  for (int i = 0; i < 5; ++i) Accept(2451000 - i, 9);
+  CloseList();
+  ExpectTimeBlocksOfTheList("a shorter reading");
+  EXPECT_EQ(TimeBlocks()[0].earliest, 2450996);
+  EXPECT_EQ(TimeBlocks()[0].latest, 2451000);
 }
 
 TEST(Store, MemoryCheckStopsOnlyWhenTheStoreMustGrowBeyondTheHost) {

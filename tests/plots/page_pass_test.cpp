@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -112,16 +113,34 @@ std::vector<plots_test::Obs> CrowdedPage() {
   return table;
 }
 
+// The crowded page in time order, the pass then reading only the blocks of
+// the list that reach into the page, with a few late ones that belong on the
+// early pages at the end.
+std::vector<plots_test::Obs> TimeOrderedPage() {
+  std::vector<plots_test::Obs> table = CrowdedPage();
+  std::stable_sort(table.begin(), table.end(), [](const auto& a, const auto& b) { return a.jd < b.jd; });
+  for (const plots_test::Obs& o : std::vector<plots_test::Obs>{{2451020.05L, 9.3L}, {2451151.0L, 10.2L}, {2451016.0L, -12.0L}})
+    table.push_back(o);
+  return table;
+}
+
 TEST(PagePass, LightcurvePageAsDrawingEachSymbolInTurn) {
   plots_test::DefaultSettings();
-  plots_test::LoadStore(CrowdedPage(), 2451000, 2452000);
-  Observations()[777].Selected = 1;
   const runner::TempDir out_dir;
   platform::headless::Options options;
   options.out_dir = out_dir.path;
   platform::headless::StartForTest("", options);
   ASSERT_EQ(platform::OpenGraphics(), platform::kGraphicsOk);
-  for (int16_t magnify : {1, 10}) {
+  for (bool time_order : {false, true})
+  for (size_t stretch : {size_t{0}, size_t{997}})
+  for (int16_t magnify : {1, 10, 100}) {
+    plots_test::LoadStore(time_order ? TimeOrderedPage() : CrowdedPage(), 2451000, 2452000);
+    // Three selected observations (the first, as the store leaves it, and two
+    // more: the page pass calls identify at each), in different stretches when
+    // the list is shared among workers.
+    Observations()[777].Selected = 1;
+    Observations()[ObservationCount() - 1].Selected = 1;
+    SetPagePassStretch(stretch);
     LightcurveView view;
     view.Magnify = magnify;
     view.PageWidth = static_cast<int16_t>(1000 / magnify);
@@ -131,18 +150,19 @@ TEST(PagePass, LightcurvePageAsDrawingEachSymbolInTurn) {
     for (bool negatives : {true, false}) {
       // The identification stands for whatever is drawn at the selected
       // observation's place in the order: here a cross in light blue.
-      static const ObsRecord* selected = nullptr;
-      selected = nullptr;
+      static int identified = 0;
+      identified = 0;
       auto identify = [](const LightcurveView& v, const ObsRecord& r) {
-        selected = &r;
+        ++identified;
         const PlotPoint p = MapObservation(v, r.ObsJD, r.Magnitude);
         for (int d = -4; d <= 4; ++d) PutPixel(static_cast<int16_t>(p.x + d), p.y, Colour::LightBlue);
       };
       NoisyPicture();
       DrawLightcurvePoints(view, negatives, identify);
       const std::vector<uint8_t> fast = Picture();
-      const bool identified = selected != nullptr;
+      const int identified_fast = identified;
 
+      identified = 0;
       NoisyPicture();
       for (size_t i = 0; i < ObservationCount(); ++i) {
         const ObsRecord& r = Observations()[i];
@@ -153,13 +173,18 @@ TEST(PagePass, LightcurvePageAsDrawingEachSymbolInTurn) {
         }
         if (r.Selected == 1) identify(view, r);
       }
-      EXPECT_EQ(identified, selected != nullptr);
+      EXPECT_EQ(identified_fast, identified);
+      if (magnify == 1) {
+        EXPECT_GE(identified, 2);  // the first and the 778th are on the page
+      }
       const std::vector<uint8_t> exact = Picture();
       int differing = 0;
       for (size_t i = 0; i < exact.size(); ++i) differing += exact[i] != fast[i];
-      EXPECT_EQ(differing, 0) << "magnification " << magnify << (negatives ? " with" : " without") << " negatives";
+      EXPECT_EQ(differing, 0) << "magnification " << magnify << (negatives ? " with" : " without")
+                              << " negatives, stretches of " << stretch << (time_order ? ", in time order" : "");
     }
   }
+  SetPagePassStretch(0);
   platform::CloseGraphics();
 }
 
@@ -184,7 +209,9 @@ TEST(PagePass, PhasePageAsDrawingEachSymbolInTurn) {
     int magnification;
     int32_t page;
   } cases[] = {{0, 1}, {1, 5}, {1, 10}, {2, 1}, {2, 49}, {2, 100}};
+  for (size_t stretch : {size_t{0}, size_t{997}})
   for (const Case& c : cases) {
+    SetPagePassStretch(stretch);
     const int16_t page_count = static_cast<int16_t>(std::pow(10, c.magnification));
     NoisyPicture();
     DrawPhasePoints(points.data(), points.size(), c.magnification, c.page, true);
@@ -203,8 +230,9 @@ TEST(PagePass, PhasePageAsDrawingEachSymbolInTurn) {
     EXPECT_GT(on_page, 0);
     int differing = 0;
     for (size_t i = 0; i < exact.size(); ++i) differing += exact[i] != fast[i];
-    EXPECT_EQ(differing, 0) << "page " << c.page << " of " << page_count;
+    EXPECT_EQ(differing, 0) << "page " << c.page << " of " << page_count << ", stretches of " << stretch;
   }
+  SetPagePassStretch(0);
   platform::CloseGraphics();
 }
 
