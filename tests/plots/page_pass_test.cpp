@@ -276,4 +276,30 @@ TEST(PhaseColumns, PageBoundariesExactAtEveryMagnification) {
   EXPECT_TRUE(PhaseOnPage(PhaseCycleColumn(before, 100), 100, x) && x == 609) << static_cast<double>(before);
 }
 
+// Away from the boundaries a phase's column is its product with the columns
+// of a cycle truncated, for products a few extended steps and a few
+// tolerances either side of each whole column.
+TEST(PhaseColumns, ColumnsTruncateTheExactProduct) {
+  for (int16_t page_count : {1, 10, 100}) {
+    const long double columns = 570.0L * page_count;
+    const long double tolerance = kPhaseTolerance * columns;
+    for (int k = 0; k <= 570 * page_count; k += page_count == 100 ? 37 : 1) {
+      long double below = k / columns, above = below;
+      std::vector<long double> phases;
+      for (int step = 0; step < 6; ++step) {
+        phases.push_back(below), phases.push_back(above);
+        below = std::nextafter(below, -1.0L), above = std::nextafter(above, 2.0L);
+      }
+      for (long double d : {0.5L, 1.5L, 3.0L, 1e3L}) phases.push_back((k + d * tolerance) / columns), phases.push_back((k - d * tolerance) / columns);
+      for (long double phase : phases) {
+        const long double u = phase * columns;
+        if (u < 0 || u > columns || std::fabs(u - std::round(u)) <= 2 * tolerance) continue;  // on a boundary
+        EXPECT_EQ(PhaseCycleColumn(phase, page_count).column, static_cast<int32_t>(std::trunc(u)))
+            << "column " << k << " of " << columns << ", u - k = " << static_cast<double>(u - k);
+        EXPECT_FALSE(PhaseCycleColumn(phase, page_count).on_boundary);
+      }
+    }
+  }
+}
+
 }  // namespace
