@@ -12,6 +12,7 @@
 #include "observations/store.h"
 #include "platform/cpus.h"
 #include "platform/graphics.h"
+#include "platform/program.h"
 #include "plots/plot_frame.h"
 #include "shell/console.h"
 
@@ -29,6 +30,10 @@ constexpr size_t kWords(size_t bits) { return (bits + 63) / 64; }
 // of a column at 570, and the extended one within 1e-16: outside the margin
 // both truncate to the same column.
 constexpr double kColumnMargin = 1e-9;
+
+// The items this thread gathers between two calls of KeepAlive (about a
+// millisecond's worth).
+constexpr size_t kKeepAliveItems = 1 << 15;
 
 // Records asked for ahead of the one read (24 records: 18 cache lines).
 constexpr size_t kPrefetchAhead = 24;
@@ -133,14 +138,21 @@ size_t GatherInStretches(const std::vector<ItemRange>& ranges, const GatherRange
       stretch.symbols.clear();
       stretch.stops.clear();
       stretch.failure = nullptr;
-      // Items [from, to) of all the ranges one after the other.
+      // Items [from, to) of all the ranges one after the other. This thread
+      // keeps the window alive between pieces of its own (a quit request
+      // ends its share there).
       const size_t from = total * k / n, to = total * (k + 1) / n;
+      const size_t piece = k == 0 ? kKeepAliveItems : total;
       size_t offset = 0;
       for (const ItemRange& r : ranges) {
         if (offset >= to) break;
         const size_t length = r.end - r.begin;
-        const size_t a = std::max(from, offset), b = std::min(to, offset + length);
-        if (a < b) gather(r.begin + (a - offset), r.begin + (b - offset), stretch);
+        for (size_t a = std::max(from, offset), b = std::min(to, offset + length); a < b;) {
+          const size_t c = std::min(b, a + piece);
+          gather(r.begin + (a - offset), r.begin + (c - offset), stretch);
+          if (k == 0) platform::KeepAlive();
+          a = c;
+        }
         offset += length;
       }
       KeepLastOfEach(stretch);
@@ -148,7 +160,9 @@ size_t GatherInStretches(const std::vector<ItemRange>& ranges, const GatherRange
       stretch.failure = std::current_exception();
     }
   };
+  // Every worker is joined before anything leaves (a QuitSignal included).
   std::vector<std::thread> workers;
+  workers.reserve(n);
   for (size_t k = 1; k < n; ++k) {
     try {
       workers.emplace_back(work, k);

@@ -11,7 +11,9 @@
 
 #include "analysis/phase_fold.h"
 #include "observations/store.h"
+#include "platform/backend.h"  // RequestQuit: what closing the window does
 #include "platform/graphics.h"
+#include "platform/program.h"
 #include "plots/plot_frame.h"
 #include "shell/console.h"
 #include "tests/plots/plot_test_support.h"
@@ -183,6 +185,36 @@ TEST(PagePass, LightcurvePageAsDrawingEachSymbolInTurn) {
       EXPECT_EQ(differing, 0) << "magnification " << magnify << (negatives ? " with" : " without")
                               << " negatives, stretches of " << stretch << (time_order ? ", in time order" : "");
     }
+  }
+  SetPagePassStretch(0);
+  platform::CloseGraphics();
+}
+
+// A long pass keeps the window alive while the workers gather: a quit asked
+// for meanwhile ends it there, the workers joined, before a symbol is drawn.
+TEST(PagePass, AQuitDuringThePassEndsItBeforeItDraws) {
+  plots_test::DefaultSettings();
+  plots_test::LoadStore(CrowdedPage(), 2451000, 2452000);
+  const runner::TempDir out_dir;
+  platform::headless::Options options;
+  options.out_dir = out_dir.path;
+  platform::headless::StartForTest("", options);
+  ASSERT_EQ(platform::OpenGraphics(), platform::kGraphicsOk);
+  LightcurveView view;
+  view.PageStart = 2451000;
+  view.ScaleTop = 8;
+  view.ScaleSpan = 7;
+  for (size_t stretch : {size_t{0}, size_t{997}}) {
+    SetPagePassStretch(stretch);
+    NoisyPicture();
+    const std::vector<uint8_t> before = Picture();
+    platform::internal::RequestQuit();
+    EXPECT_THROW(DrawLightcurvePoints(view, true, [](const LightcurveView&, const ObsRecord&) {}), platform::QuitSignal)
+        << "stretches of " << stretch;
+    platform::internal::ResetQuit();
+    EXPECT_TRUE(Picture() == before) << "stretches of " << stretch;
+    DrawLightcurvePoints(view, true, [](const LightcurveView&, const ObsRecord&) {});
+    EXPECT_FALSE(Picture() == before) << "stretches of " << stretch;  // without a quit it draws
   }
   SetPagePassStretch(0);
   platform::CloseGraphics();
