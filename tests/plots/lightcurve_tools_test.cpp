@@ -48,10 +48,7 @@ TEST(MovingTheSelection, StepsPagesAndEnds) {
   for (int i = 0; i < 50; ++i) table.push_back({2450000.0L + i, 10.0L + (i % 3) * 0.1L});
   plots_test::LoadStore(table, 2450000, 2450049);
   const runner::TempDir out_dir;
-  platform::headless::Options options;
-  options.out_dir = out_dir.path;
-  platform::headless::StartForTest("", options);
-  ASSERT_EQ(platform::OpenGraphics(), platform::kGraphicsOk);
+  ASSERT_TRUE(plots_test::OpenGraphicsIn(out_dir));
   LightcurveView view;
   EnterLightcurve(view);
   ResetLightcurveTools();

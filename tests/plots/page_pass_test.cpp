@@ -129,10 +129,7 @@ std::vector<plots_test::Obs> TimeOrderedPage() {
 TEST(PagePass, LightcurvePageAsDrawingEachSymbolInTurn) {
   plots_test::DefaultSettings();
   const runner::TempDir out_dir;
-  platform::headless::Options options;
-  options.out_dir = out_dir.path;
-  platform::headless::StartForTest("", options);
-  ASSERT_EQ(platform::OpenGraphics(), platform::kGraphicsOk);
+  ASSERT_TRUE(plots_test::OpenGraphicsIn(out_dir));
   for (bool time_order : {false, true})
   for (size_t stretch : {size_t{0}, size_t{997}})
   for (int16_t magnify : {1, 10, 100}) {
@@ -196,10 +193,7 @@ TEST(PagePass, AQuitDuringThePassEndsItBeforeItDraws) {
   plots_test::DefaultSettings();
   plots_test::LoadStore(CrowdedPage(), 2451000, 2452000);
   const runner::TempDir out_dir;
-  platform::headless::Options options;
-  options.out_dir = out_dir.path;
-  platform::headless::StartForTest("", options);
-  ASSERT_EQ(platform::OpenGraphics(), platform::kGraphicsOk);
+  ASSERT_TRUE(plots_test::OpenGraphicsIn(out_dir));
   LightcurveView view;
   view.PageStart = 2451000;
   view.ScaleTop = 8;
@@ -225,10 +219,7 @@ TEST(PagePass, PhasePageAsDrawingEachSymbolInTurn) {
   plots_test::LoadStore(CrowdedPage(), 2451000, 2452000);
   const long double epoch = 2451000, period = 2.5L;  // many phases on column boundaries
   const runner::TempDir out_dir;
-  platform::headless::Options options;
-  options.out_dir = out_dir.path;
-  platform::headless::StartForTest("", options);
-  ASSERT_EQ(platform::OpenGraphics(), platform::kGraphicsOk);
+  ASSERT_TRUE(plots_test::OpenGraphicsIn(out_dir));
   const long double top = 8;
   const int16_t span = 7;
   BeginRows(top, span);

@@ -11,6 +11,7 @@
 #include "observations/star_query.h"
 #include "observations/store.h"
 #include "platform/font.h"
+#include "platform/graphics.h"
 #include "platform/headless.h"
 #include "shell/config.h"
 #include "shell/program_state.h"
@@ -40,6 +41,14 @@ inline void LoadStore(const std::vector<Obs>& table, long double jd_start, long 
   StarQuery.StarName = star;
   StarQuery.JDStart = jd_start;
   StarQuery.JDEnd = jd_end;
+}
+
+// A headless run with graphics open, its pictures written in out_dir.
+inline bool OpenGraphicsIn(const runner::TempDir& out_dir) {
+  platform::headless::Options options;
+  options.out_dir = out_dir.path;
+  platform::headless::StartForTest("", options);
+  return platform::OpenGraphics() == platform::kGraphicsOk;
 }
 
 inline void DefaultSettings() {
