@@ -53,9 +53,9 @@ TEST(MovingTheSelection, StepsPagesAndEnds) {
   EnterLightcurve(view);
   ResetLightcurveTools();
   ASSERT_EQ(view.Magnify, 100);
-  const auto tones = [&options] {
+  const auto tones = [&out_dir] {
     std::vector<std::string> lines;
-    for (const std::string& line : runner::ReadLines(options.out_dir + "/tones.log"))
+    for (const std::string& line : runner::ReadLines(out_dir.path + "/tones.log"))
       if (line.find(" 300 1") != std::string::npos) lines.push_back(line);
     return lines.size();
   };
