@@ -134,11 +134,11 @@ bool ScaledDigits(long double magnitude, int decimals, std::string& digits) {
 
 std::string IntText(int64_t value, int width) {
   char buffer[24];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  const int length = static_cast<int>(result.ptr - buffer);
-  if (length >= width) return std::string(buffer, static_cast<size_t>(length));
-  std::string text(static_cast<size_t>(width - length), ' ');
-  text.append(buffer, static_cast<size_t>(length));
+  const char* end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  const size_t length = static_cast<size_t>(end - buffer);
+  const size_t padding = width > 0 && static_cast<size_t>(width) > length ? static_cast<size_t>(width) - length : 0;
+  std::string text(padding, ' ');
+  text.append(buffer, length);
   return text;
 }
 
