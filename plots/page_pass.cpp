@@ -35,6 +35,10 @@ constexpr double kColumnMargin = 1e-9;
 // millisecond's worth).
 constexpr size_t kKeepAliveItems = 1 << 15;
 
+// A phase column within this distance of a whole number, or of the cycle's
+// ends, is computed in extended precision (FoldedPointOf).
+constexpr double kPhaseColumnMargin = 1e-6;
+
 // Records asked for ahead of the one read (24 records: 18 cache lines).
 constexpr size_t kPrefetchAhead = 24;
 
@@ -44,6 +48,7 @@ constexpr size_t kPrefetchAhead = 24;
 // a magnitude's row is then guessed in double and settled by two compares.
 constexpr int kFirstOffset = kFirstRow - kLowerTop - 16, kLastOffset = kLastRow - kUpperTop + 16;
 constexpr int kOffsets = kLastOffset - kFirstOffset + 1;
+constexpr double kRowMargin = 1e-6;
 
 // The symbols one worker gathered from its stretch of the list, in list
 // order, and where in them a selected observation stands.
@@ -72,6 +77,7 @@ static struct {
   long double scale_top = 0;
   int16_t scale_span = 0;  // none yet
   double top = 0, rows_per_magnitude = 0;
+  bool top_small = false;  // |top| < 1e4: a row may be decided in double
   long double least[kOffsets + 1];  // least[k]: the least magnitude of offset kFirstOffset + k
   size_t stretch_records = kDefaultStretchRecords;
   std::vector<Stretch> stretches;  // kept from page to page with their memory
@@ -229,10 +235,18 @@ void DrawStretches(size_t n, const LightcurveView* view,
 }
 
 inline int32_t RowOf(long double magnitude) {
-  const double guess = (static_cast<double>(magnitude) - state.top) * state.rows_per_magnitude;
+  const double m = static_cast<double>(magnitude);
+  const double guess = (m - state.top) * state.rows_per_magnitude;
   if (!(guess > kFirstOffset + 2 && guess < kLastOffset - 2))
     return MagnitudeRowOffset(state.scale_top, state.scale_span, magnitude);
-  int k = static_cast<int>(guess) - kFirstOffset;
+  // Within 1e-8 rows of the extended value while the magnitude and the top
+  // are below 1e4 (their rounding to double, the difference and the
+  // product): a guess farther than kRowMargin from a whole number truncates
+  // toward zero as the extended value does.
+  const int32_t whole = static_cast<int32_t>(guess);
+  const double part = std::fabs(guess - whole);
+  if (part > kRowMargin && part < 1 - kRowMargin && std::fabs(m) < 1e4 && state.top_small) return whole;
+  int k = whole - kFirstOffset;
   while (k > 0 && magnitude < state.least[k]) --k;
   while (k < kOffsets && magnitude >= state.least[k + 1]) ++k;
   return kFirstOffset + k;
@@ -245,6 +259,7 @@ void BeginRows(long double scale_top, int16_t scale_span) {
   state.scale_top = scale_top;
   state.scale_span = scale_span;
   state.top = static_cast<double>(scale_top);
+  state.top_small = std::fabs(state.top) < 1e4;
   state.rows_per_magnitude = 180.0 / scale_span;
   const auto offset = [](long double m) { return MagnitudeRowOffset(state.scale_top, state.scale_span, m); };
   for (int k = 0; k <= kOffsets; ++k) {
@@ -335,8 +350,25 @@ FoldedPoint FoldedPointOf(long double phase, long double magnitude, int32_t row_
   if (!HasNoMagnitude(magnitude)) p.flags = IsFainterThan(magnitude) ? kFainterThan : kEstimate;
   const int64_t row = static_cast<int64_t>(row_offset) + kUpperTop;
   p.row = static_cast<int16_t>(row < -32768 ? -32768 : row > 32767 ? 32767 : row);
+  // A column is decided in double where that provably gives
+  // PhaseCycleColumn's: the phase rounded to double and the double product
+  // are within 1.3e-11 columns of the extended product (at 57,000 columns a
+  // cycle), so a product farther than kPhaseColumnMargin from every whole
+  // number truncates alike, and lies beyond the boundary tolerance (at most
+  // 5.7e-8 columns). Anything else is computed in extended precision.
+  const double phase_d = static_cast<double>(phase);
   int16_t page_count = 1;
   for (int j = 0; j < kPhaseMagnifications; ++j, page_count = static_cast<int16_t>(page_count * 10)) {
+    const double columns = 570.0 * page_count;
+    const double u = phase_d * columns;
+    if (u > kPhaseColumnMargin && u < columns - kPhaseColumnMargin) {
+      const int32_t whole = static_cast<int32_t>(u);
+      const double part = u - whole;
+      if (part > kPhaseColumnMargin && part < 1 - kPhaseColumnMargin) {
+        p.column[j] = static_cast<uint16_t>(whole);
+        continue;
+      }
+    }
     const CycleColumn c = PhaseCycleColumn(phase, page_count);
     if (c.column < 0) continue;
     p.column[j] = static_cast<uint16_t>(c.column);

@@ -63,7 +63,7 @@ TEST(PagePass, RowsAsExactOnAndNextToRowBoundaries) {
   struct Scale {
     long double top;
     int16_t span;
-  } scales[] = {{8, 7}, {8, 3}, {-1, 6}, {10.05L, 1}, {3.4L, 3}};
+  } scales[] = {{8, 7}, {8, 3}, {-1, 6}, {10.05L, 1}, {3.4L, 3}, {9999.9L, 2}, {20000.3L, 5}};
   for (const Scale& s : scales) {
     BeginRows(s.top, s.span);
     for (int offset = -300; offset <= 560; ++offset) {
@@ -75,6 +75,12 @@ TEST(PagePass, RowsAsExactOnAndNextToRowBoundaries) {
               << "magnitude " << static_cast<double>(v) << " top " << static_cast<double>(s.top);
         below = std::nextafter(below, -1e9L), above = std::nextafter(above, 1e9L);
       }
+      // Either side of the distance from a row boundary within which a row
+      // is decided in extended precision, and well inside the row.
+      for (long double rows : {3e-7L, 9e-7L, 1.1e-6L, 5e-6L, 0.25L, 0.5L})
+        for (long double v : {m - rows * s.span / 180, m + rows * s.span / 180})
+          ASSERT_EQ(RowOffset(v), MagnitudeRowOffset(s.top, s.span, v))
+              << "magnitude " << static_cast<double>(v) << " top " << static_cast<double>(s.top);
     }
     for (long double far : {-1e6L, 1e6L, 99.0L, -99.0L, 0.0L})
       EXPECT_EQ(RowOffset(far), MagnitudeRowOffset(s.top, s.span, far)) << static_cast<double>(far);
@@ -320,6 +326,36 @@ TEST(PhaseColumns, ColumnsTruncateTheExactProduct) {
         EXPECT_EQ(PhaseCycleColumn(phase, page_count).column, static_cast<int32_t>(std::trunc(u)))
             << "column " << k << " of " << columns << ", u - k = " << static_cast<double>(u - k);
         EXPECT_FALSE(PhaseCycleColumn(phase, page_count).on_boundary);
+      }
+    }
+  }
+}
+
+// A folded point's columns and boundary flags are PhaseCycleColumn's at
+// every magnification, on and next to each column boundary and either side
+// of the distance within which they are computed in extended precision.
+TEST(PhaseColumns, FoldedPointsAsTheExtendedColumns) {
+  for (int16_t page_count : {1, 10, 100}) {
+    const long double columns = 570.0L * page_count;
+    for (int k = 0; k <= 570 * page_count; k += page_count == 1 ? 1 : 13) {
+      std::vector<long double> phases;
+      long double below = k / columns, above = below;
+      for (int step = 0; step < 4; ++step) {
+        phases.push_back(below), phases.push_back(above);
+        below = std::nextafter(below, -1.0L), above = std::nextafter(above, 2.0L);
+      }
+      for (long double d : {1e-12L, 5.7e-8L, 3e-7L, 9e-7L, 1.1e-6L, 5e-6L, 0.5L})
+        phases.push_back((k - d) / columns), phases.push_back((k + d) / columns);
+      for (long double phase : phases) {
+        const FoldedPoint p = FoldedPointOf(phase, 10, 0);
+        int16_t count = 1;
+        for (int j = 0; j < kPhaseMagnifications; ++j, count = static_cast<int16_t>(count * 10)) {
+          const CycleColumn c = PhaseCycleColumn(phase, count);
+          ASSERT_EQ(p.column[j], c.column < 0 ? 0xFFFF : c.column)
+              << "phase " << static_cast<double>(phase) << " at " << count << " pages a cycle";
+          ASSERT_EQ((p.flags & (kOnBoundary << j)) != 0, c.column >= 0 && c.on_boundary)
+              << "phase " << static_cast<double>(phase) << " at " << count << " pages a cycle";
+        }
       }
     }
   }
