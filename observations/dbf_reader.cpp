@@ -5,6 +5,7 @@
 #include <string>
 
 #include "observations/dbf_parser.h"
+#include "observations/misses.h"
 #include "observations/scanner.h"
 #include "platform/text_screen.h"
 #include "shell/console.h"
@@ -35,10 +36,15 @@ void ReadDbfFile(std::string_view file, const ObservationQuery& selection) {
   const std::string search_name = DbfSearchName(std::string(selection.StarName));
   ObservationQuery query = selection;
   query.StarName = search_name;
+  ForgetMisses();
   ScanRecords(
       scan, layout.record_bytes,
       [&query, &layout](std::string_view record, ObservationFields& fields) {
-        return ParseDbfRecord(record, layout, query, fields);
+        if (ParseDbfRecord(record, layout, query, fields)) return true;
+        if (record.size() >= layout.record_bytes)
+          CountMissedLine(TrimTrailingBlanks(Columns(record, 15, 26)), query.StarName);
+        return false;
       },
       DbfStopText);
+  ReportWhyNothingMatched("a DBF file");
 }

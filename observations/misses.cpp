@@ -7,8 +7,11 @@
 
 #include "core/number_text.h"
 #include "observations/aavso_fields.h"
+#include "observations/scanner.h"
+#include "observations/store.h"
 #include "platform/text_screen.h"
 #include "shell/console.h"
+#include "shell/program_state.h"
 
 namespace {
 
@@ -53,6 +56,20 @@ void CountOtherStar(std::string_view name) {
 
 void CountOtherBand() { ++state.other_band; }
 void CountOutside() { ++state.outside; }
+
+void CountMissedLine(std::string_view name, std::string_view star) {
+  if (ObsList.MatchCount > 0) return;
+  if (name == star) {
+    CountOutside();
+  } else if (!name.empty()) {
+    CountOtherStar(name);
+  }
+}
+
+void ReportWhyNothingMatched(std::string_view format) {
+  if (Flags.ReadSucceeded && !LastScanFoundFileChanged() && ObsList.MatchCount == 0 && ObsList.ScanCount > 0)
+    ReportWhyNothing(format);
+}
 
 void ReportWhyNothing(std::string_view format) {
   constexpr size_t kRoom = platform::kTextColumns - 3;

@@ -4,9 +4,7 @@
 #include "observations/misses.h"
 #include "observations/raw_parser.h"
 #include "observations/scanner.h"
-#include "observations/store.h"
 #include "shell/console.h"
-#include "shell/program_state.h"
 
 namespace {
 
@@ -20,19 +18,9 @@ void ReadRawFile(std::string_view file, const ObservationQuery& query) {
       file, kRawScan,
       [&query](std::string_view line, ObservationFields& fields) {
         if (ParseRawLine(line, query, fields)) return true;
-        // Not the star's, or the star's outside the interval; told only
-        // when nothing matches.
-        if (ObsList.MatchCount > 0) return false;
-        const std::string_view name = TrimTrailingBlanks(Columns(line, 14, 23));
-        if (name == query.StarName) {
-          CountOutside();
-        } else if (!name.empty()) {
-          CountOtherStar(name);
-        }
+        CountMissedLine(TrimTrailingBlanks(Columns(line, 14, 23)), query.StarName);
         return false;
       },
       RawStopText);
-  if (Flags.ReadSucceeded && !LastScanFoundFileChanged() && ObsList.MatchCount == 0 &&
-      ObsList.ScanCount > 0)
-    ReportWhyNothing("a RAW file");
+  ReportWhyNothingMatched("a RAW file");
 }

@@ -227,4 +227,32 @@ TEST_F(DbfReader, RealExcerptOfSsCygni) {
                          "100% of file scanned : 300 matching observations");
 }
 
+TEST_F(DbfReader, AReadingThatFindsNothingSaysWhy) {
+  const std::string table = Header(3, 225, 47) + Record(47, "AB", "SS CYG", "2454415.1234", " 12.1") +
+                            Record(47, "AB", "SS CYG", "2454416.1234", " 12.0") +
+                            Record(47, "AB", "NV CYG 1975", "2454416.5", " 14.0") + "\x1A";
+  const std::string file = dir.Write("two.dbf", table);
+  const struct {
+    const char* star;
+    long double jd_start, jd_end;
+    const char* why;
+  } cases[] = {
+      {"Z CAM", 0, 1e7, "  no line for this star; the file holds 2 others: SS CYG, NV CYG 1975"},
+      {"SS CYG", 2460000, 2460001, "  2 lines of this star, all outside the interval"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.star);
+    platform::ClrScr();
+    Read(ReadDbfFile, file, c.star, c.jd_start, c.jd_end);
+    EXPECT_EQ(ObsList.MatchCount, 0);
+    EXPECT_EQ(Row(13), c.why);
+    EXPECT_EQ(ColourAt(3, 13), 12);
+  }
+  // The real table read for its star: row 13 stays empty.
+  platform::ClrScr();
+  Read(ReadDbfFile, DataFile("SSCYG.DBF"), "SS CYG", 0, 1e7);
+  EXPECT_EQ(ObsList.MatchCount, 300);
+  EXPECT_EQ(Row(13), "");
+}
+
 }  // namespace
