@@ -5,7 +5,7 @@
 #include <atomic>
 #include <cmath>
 
-#include "analysis/period_search.h"
+#include "analysis/block_run.h"
 #include "core/number_text.h"
 
 long double FoldPhase(long double time, long double epoch, long double period) {
@@ -44,28 +44,26 @@ bool FoldSamples(const SampleSpan& samples, long double epoch, long double perio
   std::atomic<bool> unfoldable{false};
   uint64_t counts[kPhaseBins + 1] = {};
   const auto range = [&](int32_t stretch, size_t& first, size_t& last) {
-    first = static_cast<size_t>(stretch - 1) * kFoldStretch;
+    first = static_cast<size_t>(stretch) * kFoldStretch;
     last = std::min(samples.count, first + kFoldStretch);
   };
   if (progress) progress(0, samples.count);
-  RunPeriodSearch(
+  RunBlocks(
       static_cast<int32_t>(stretches), threads,
-      [&](int32_t first_stretch, int32_t last_stretch, PeriodValue*) {
+      [&](int32_t stretch) {
         std::vector<long double> phases(kFoldStretch);
-        for (int32_t stretch = first_stretch; stretch <= last_stretch; ++stretch) {
-          size_t first = 0, last = 0;
-          range(stretch, first, last);
-          for (size_t i = first; i < last; ++i) {
-            const long double t = samples.Time(i);
-            if (!std::isfinite((t - epoch) / period)) unfoldable = true;
-            const long double phase = FoldPhase(t, epoch, period);
-            phases[i - first] = phase;
-            bins[i] = static_cast<uint8_t>(PhaseBin(phase));
-          }
-          if (each_stretch) each_stretch(first, last, phases.data());
+        size_t first = 0, last = 0;
+        range(stretch, first, last);
+        for (size_t i = first; i < last; ++i) {
+          const long double t = samples.Time(i);
+          if (!std::isfinite((t - epoch) / period)) unfoldable = true;
+          const long double phase = FoldPhase(t, epoch, period);
+          phases[i - first] = phase;
+          bins[i] = static_cast<uint8_t>(PhaseBin(phase));
         }
+        if (each_stretch) each_stretch(first, last, phases.data());
       },
-      [&](int32_t stretch, const PeriodValue&) {
+      [&](int32_t stretch) {
         // The sums in list order; the counts as whole numbers, which the
         // extended counts equal.
         size_t first = 0, last = 0;

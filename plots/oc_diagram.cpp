@@ -345,13 +345,7 @@ bool OcDiagramKey(platform::Key key) {
 }
 
 void OcDiagramScreen() {
-  platform::TextBackground(Colour::LightGrey);
-  platform::TextColor(Colour::Yellow);
-  platform::ClrScr();
-  platform::WriteLn(TitleText.Title);
-  platform::WriteLn();
-  platform::WriteLn("   Observed-Calculated epoch analysis for " + StarQuery.StarName);
-  platform::WriteLn();
+  StartQuestionScreen("   Observed-Calculated epoch analysis for " + StarQuery.StarName);
   platform::TextColor(Colour::Black);
   TimingsScan scan = ScanTimingsFile();
   if (scan.readable == 0) {

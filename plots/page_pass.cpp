@@ -4,11 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <exception>
-#include <system_error>
-#include <thread>
 #include <vector>
 
+#include "analysis/block_run.h"
 #include "observations/store.h"
 #include "platform/cpus.h"
 #include "platform/graphics.h"
@@ -30,10 +28,6 @@ constexpr size_t kWords(size_t bits) { return (bits + 63) / 64; }
 // of a column at 570, and the extended one within 1e-16: outside the margin
 // both truncate to the same column.
 constexpr double kColumnMargin = 1e-9;
-
-// The items this thread gathers between two calls of KeepAlive (about a
-// millisecond's worth).
-constexpr size_t kKeepAliveItems = 1 << 15;
 
 // A phase column within this distance of a whole number, or of the cycle's
 // ends, is computed in extended precision (FoldedPointOf).
@@ -62,7 +56,6 @@ struct Stretch {
   };
   std::vector<Stop> stops;
   std::vector<uint64_t> seen;  // symbols kept, by kind and centre
-  std::exception_ptr failure;
 };
 
 // Items [begin, end) of a list.
@@ -127,9 +120,11 @@ void KeepLastOfEach(Stretch& stretch) {
 }
 
 // Runs gather(begin, end, stretch) over the items of `ranges`, taken in
-// order and shared in stretches of at least stretch_records items among as
-// many workers as the CPUs allow (the first on this thread), and leaves each
-// stretch's symbols without repeats. Rethrows what a worker threw.
+// order and shared in stretches of at least stretch_records items, one a
+// worker, as many as the CPUs allow, while this thread keeps the window
+// alive; leaves each stretch's symbols without repeats. A quit asked for
+// meanwhile, or before the last stretch is done, ends the pass here with
+// every worker joined, before anything is drawn.
 template <class GatherRange>
 size_t GatherInStretches(const std::vector<ItemRange>& ranges, const GatherRange& gather) {
   size_t total = 0;
@@ -138,48 +133,26 @@ size_t GatherInStretches(const std::vector<ItemRange>& ranges, const GatherRange
   const size_t wanted = (total + state.stretch_records - 1) / state.stretch_records;
   const size_t n = std::clamp<size_t>(wanted, 1, most);
   if (state.stretches.size() < n) state.stretches.resize(n);
-  auto work = [&](size_t k) {
-    Stretch& stretch = state.stretches[k];
-    try {
-      stretch.symbols.clear();
-      stretch.stops.clear();
-      stretch.failure = nullptr;
-      // Items [from, to) of all the ranges one after the other. This thread
-      // keeps the window alive between pieces of its own (a quit request
-      // ends its share there).
-      const size_t from = total * k / n, to = total * (k + 1) / n;
-      const size_t piece = k == 0 ? kKeepAliveItems : total;
-      size_t offset = 0;
-      for (const ItemRange& r : ranges) {
-        if (offset >= to) break;
-        const size_t length = r.end - r.begin;
-        for (size_t a = std::max(from, offset), b = std::min(to, offset + length); a < b;) {
-          const size_t c = std::min(b, a + piece);
-          gather(r.begin + (a - offset), r.begin + (c - offset), stretch);
-          if (k == 0) platform::KeepAlive();
-          a = c;
+  RunBlocks(
+      static_cast<int32_t>(n), static_cast<unsigned>(n),
+      [&](int32_t k) {
+        Stretch& stretch = state.stretches[static_cast<size_t>(k)];
+        stretch.symbols.clear();
+        stretch.stops.clear();
+        // Items [from, to) of all the ranges one after the other.
+        const size_t from = total * static_cast<size_t>(k) / n, to = total * static_cast<size_t>(k + 1) / n;
+        size_t offset = 0;
+        for (const ItemRange& r : ranges) {
+          if (offset >= to) break;
+          const size_t length = r.end - r.begin;
+          const size_t a = std::max(from, offset), b = std::min(to, offset + length);
+          if (a < b) gather(r.begin + (a - offset), r.begin + (b - offset), stretch);
+          offset += length;
         }
-        offset += length;
-      }
-      KeepLastOfEach(stretch);
-    } catch (...) {
-      stretch.failure = std::current_exception();
-    }
-  };
-  // Every worker is joined before anything leaves (a QuitSignal included).
-  std::vector<std::thread> workers;
-  workers.reserve(n);
-  for (size_t k = 1; k < n; ++k) {
-    try {
-      workers.emplace_back(work, k);
-    } catch (const std::system_error&) {
-      work(k);  // no thread to be had: this one does it
-    }
-  }
-  work(0);
-  for (std::thread& w : workers) w.join();
-  for (size_t k = 0; k < n; ++k)
-    if (state.stretches[k].failure) std::rethrow_exception(state.stretches[k].failure);
+        KeepLastOfEach(stretch);
+      },
+      {}, [] { platform::KeepAlive(); });
+  platform::KeepAlive();
   return n;
 }
 

@@ -87,6 +87,16 @@ void WindowsPrecaution() {
 
 void LeaveGraphics() { platform::CloseGraphics(); }
 
+void StartQuestionScreen(std::string_view heading) {
+  platform::TextBackground(Colour::LightGrey);
+  platform::TextColor(Colour::Yellow);
+  platform::ClrScr();
+  platform::WriteLn(TitleText.Title);
+  platform::WriteLn();
+  platform::WriteLn(std::string(heading));
+  platform::WriteLn();
+}
+
 void BusyIndicator(bool busy) {
   LeftBottomText();
   platform::SetColor(busy ? Colour::LightRed : Colour::LightGreen);

@@ -32,6 +32,10 @@ void WindowsPrecaution();
 // Closes the graphics screen and returns to the text console as it was.
 void LeaveGraphics();
 
+// The text screen a plot's questions are asked on: cleared in light grey,
+// the title and `heading` in yellow, each followed by an empty line.
+void StartQuestionScreen(std::string_view heading);
+
 // Blanks `cells` character places at (x, y) with full blocks in the
 // background colour, in the current justification and direction.
 void BlankText(int x, int y, int cells);

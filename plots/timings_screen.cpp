@@ -16,6 +16,7 @@
 #include "platform/text_screen.h"
 #include "plots/assumed_period.h"
 #include "plots/phase_plot.h"
+#include "plots/plot_frame.h"
 #include "plots/star_file_name.h"
 #include "shell/console.h"
 #include "shell/program_state.h"
@@ -299,13 +300,7 @@ std::string TimingsCsvText(const CycleTimings& result) {
 }
 
 void TimingsScreen() {
-  platform::TextBackground(Colour::LightGrey);
-  platform::TextColor(Colour::Yellow);
-  platform::ClrScr();
-  platform::WriteLn(TitleText.Title);
-  platform::WriteLn();
-  platform::WriteLn("   Time every maximum or minimum of " + StarQuery.StarName);
-  platform::WriteLn();
+  StartQuestionScreen("   Time every maximum or minimum of " + StarQuery.StarName);
   AskRequest();
   if (!Run()) {
     // The period prompt took only elements that place a cycle; the epoch may

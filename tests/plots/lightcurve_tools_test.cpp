@@ -204,6 +204,23 @@ TEST(TimingAMaximum, NoTimingWithoutAFitAndAFailedFitLeavesNone) {
   EXPECT_EQ(PickCount(), 3);  // the two picks stay for more to be added
 }
 
+// The points as observations from JD 2450100, with a brighter estimate at
+// 2450108 that puts the scale's top at 10 (the selection on the first).
+void LoadPoints(const std::vector<PickSlot>& points) {
+  std::vector<plots_test::Obs> table;
+  for (const PickSlot& p : points) table.push_back({2450100 + p.time, p.magnitude});
+  table.push_back({2450108, 11.0L});
+  plots_test::LoadStore(table, 2450100, 2450115);
+}
+
+// The lightcurve run with the first `picks` estimates picked (F2, RIGHT),
+// then `keys`. Returns the run's folder.
+std::string PickThen(size_t picks, const std::string& keys) {
+  std::string script;
+  for (size_t i = 0; i < picks; ++i) script += "F2\nRIGHT\n";
+  return plots_test::RunInDir(script + keys, LightcurveScreen);
+}
+
 // Eleven noisy points of a flat minimum as observations from JD 2450101.2,
 // all picked and fitted: on 10-day pages from 2450100 the minimum falls in
 // the upper panel, and its error bar is several pixels wide. A brighter
@@ -212,13 +229,8 @@ TEST(TimingAMaximum, NoTimingWithoutAFitAndAFailedFitLeavesNone) {
 TEST(TimingAMinimum, ResultInTheUpperPanelWithItsErrorBar) {
   plots_test::DefaultSettings();
   const std::vector<PickSlot> points = NoisyMinimum(0, -0.6L, 2);
-  std::vector<plots_test::Obs> table;
-  for (const PickSlot& p : points) table.push_back({2450100 + p.time, p.magnitude});
-  table.push_back({2450108, 11.0L});
-  plots_test::LoadStore(table, 2450100, 2450115);
-  std::string script;
-  for (size_t i = 0; i < points.size(); ++i) script += "F2\nRIGHT\n";
-  const std::string dir = plots_test::RunInDir(script + "F3\nSHOT fit\nESC\n", LightcurveScreen);
+  LoadPoints(points);
+  const std::string dir = PickThen(points.size(), "F3\nSHOT fit\nESC\n");
 
   ExtremumTiming expected;
   std::string reason;
@@ -256,13 +268,8 @@ TEST(TimingAMinimum, KweeVanWoerdenByCtrlF3) {
     const long double t = 1.2L + 0.02L * i, u = (t - 1.537L) / 0.1L;
     points.push_back({t, 11.8L + 0.6L * std::exp(-u * u / 2)});
   }
-  std::vector<plots_test::Obs> table;
-  for (const PickSlot& p : points) table.push_back({2450100 + p.time, p.magnitude});
-  table.push_back({2450108, 11.0L});
-  plots_test::LoadStore(table, 2450100, 2450115);
-  std::string script;
-  for (size_t i = 0; i < points.size(); ++i) script += "F2\nRIGHT\n";
-  const std::string dir = plots_test::RunInDir(script + "CTRL-F3\nSHOT fit\nF4\nESC\n", LightcurveScreen);
+  LoadPoints(points);
+  const std::string dir = PickThen(points.size(), "CTRL-F3\nSHOT fit\nF4\nESC\n");
 
   ExtremumTiming expected;
   std::string reason;
@@ -287,10 +294,8 @@ TEST(TimingAMinimum, KweeVanWoerdenByCtrlF3) {
   EXPECT_TRUE(HasText(fit, x, 35, RealText(expected.Time, 12, 5), 12, Anchor::Centre, &why, grid)) << why;
   EXPECT_TRUE(HasText(fit, x, 45, "\xF1" + RealText(expected.Error, 6, 5), 12, Anchor::Centre, &why, grid)) << why;
 
-  plots_test::LoadStore(table, 2450100, 2450115);  // the selection back on the first estimate
-  std::string half;
-  for (int i = 0; i < 14; ++i) half += "F2\nRIGHT\n";
-  const std::string refused = plots_test::RunInDir(half + "CTRL-F3\nSHOT refused\nF4\nESC\n", LightcurveScreen);
+  LoadPoints(points);  // the selection back on the first estimate
+  const std::string refused = PickThen(14, "CTRL-F3\nSHOT refused\nF4\nESC\n");
   EXPECT_FALSE(runner::Exists(refused + "/MERIDAN.$00"));
   EXPECT_TRUE(HasText(plots_test::Shot(refused, "refused"), 324, 35,
                       "No max/min: the picked obs are not symmetric about one", 12, Anchor::Centre, &why))
