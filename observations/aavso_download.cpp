@@ -148,7 +148,6 @@ DownloadLayout HeaderlessLayout(size_t width, char delimiter) {
   return layout;
 }
 
-bool HasStarColumn(const DownloadLayout& layout) { return layout.star[0] >= 0; }
 
 // An unquoted comment-code list ("B,H,W") adds fields: its parts are short
 // runs of letters.
@@ -222,6 +221,8 @@ bool StarSelected(const LineColumns& columns, const DownloadLayout& layout, Down
 }
 
 }  // namespace
+
+bool HasStarColumn(const DownloadLayout& layout) { return layout.star[0] >= 0; }
 
 bool IsDownloadHeader(std::string_view line) {
   if (IsCommentOrBlank(line)) return false;

@@ -34,6 +34,9 @@ struct DownloadLayout {
   int star[3] = {-1, -1, -1};  // the columns that name the star (name, AUID, ...)
 };
 
+// Whether the layout has a star column (a file of one star may have none).
+bool HasStarColumn(const DownloadLayout& layout);
+
 // Lines before the layout that are passed over as titles, at most.
 constexpr int kTitleLines = 3;
 

@@ -12,22 +12,6 @@ namespace {
 
 constexpr bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-// The upper-case text with runs of blanks as one blank and none at the ends.
-std::string StarKey(std::string_view text) {
-  text = TrimField(text);
-  std::string key;
-  key.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (IsBlank(text[i])) {
-      if (!key.empty() && key.back() == ' ') continue;
-      key.push_back(' ');
-    } else {
-      key.push_back(AsciiUpper(text[i]));
-    }
-  }
-  return key;
-}
-
 // Where the quoted field that opens at text[0] closes: the index of its
 // closing quote, or npos when it is never closed.
 size_t ClosingQuote(std::string_view text) {
@@ -59,6 +43,22 @@ uint64_t DelimiterBytes(const char* p, char delimiter) {
 }
 
 }  // namespace
+
+// The upper-case text with runs of blanks as one blank and none at the ends.
+std::string StarKey(std::string_view text) {
+  text = TrimField(text);
+  std::string key;
+  key.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (IsBlank(text[i])) {
+      if (!key.empty() && key.back() == ' ') continue;
+      key.push_back(' ');
+    } else {
+      key.push_back(AsciiUpper(text[i]));
+    }
+  }
+  return key;
+}
 
 AavsoSelection MakeAavsoSelection(std::string_view star, std::string_view band,
                                   long double jd_start, long double jd_end) {

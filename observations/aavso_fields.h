@@ -45,6 +45,9 @@ enum class AavsoMiss : uint8_t {
 // Star names compare without regard to case, blanks at either end and runs
 // of blanks inside: "SS  Cyg " is the star of the key "SS CYG".
 bool SameStar(std::string_view field, std::string_view star_key);
+// A star name's key: upper case, runs of blanks as one blank, none at the
+// ends.
+std::string StarKey(std::string_view text);
 
 // A band in its compared form: upper case without blanks, and every way of
 // writing the visual band ("vis", "Vis.", "Visual") as "VIS".

@@ -52,7 +52,7 @@ void ReportSkipped(bool stopped, std::string_view kind) {
   const int64_t total = skipped.failed_validation + skipped.unreadable;
   if (stopped || !Flags.ReadSucceeded || LastScanFoundFileChanged()) return;
   if (total == 0) {
-    if (ObsList.MatchCount == 0 && ObsList.ScanCount > 0) ReportWhyNothing("an " + std::string(kind) + " file");
+    ReportWhyNothingMatched("an " + std::string(kind) + " file");
     return;
   }
   platform::GotoXY(3, 13);
@@ -104,7 +104,7 @@ bool EndsWith(std::string_view name, std::string_view upper_extension) {
 void ReadAavsoDownload(std::string_view file, const ObservationQuery& query) {
   const DownloadParser parser =
       ReadAavso<DownloadParser>(file, query, ParseDownloadLine, "AAVSO download");
-  state.star_names = !parser.started || parser.layout.star[0] >= 0;
+  state.star_names = !parser.started || HasStarColumn(parser.layout);
 }
 
 void ReadAavsoExtended(std::string_view file, const ObservationQuery& query) {

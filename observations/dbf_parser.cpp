@@ -60,10 +60,12 @@ std::string DbfSearchName(const std::string& typed) {
   return name;
 }
 
+std::string_view DbfStarName(std::string_view record) { return TrimTrailingBlanks(Field(record, 15, 26)); }
+
 bool ParseDbfRecord(std::string_view record, const DbfLayout& layout,
                     const ObservationQuery& query, ObservationFields& fields) {
   if (record.size() < layout.record_bytes) return false;
-  if (TrimTrailingBlanks(Field(record, 15, 26)) != query.StarName) return false;
+  if (DbfStarName(record) != query.StarName) return false;
   long double jd = 0;
   if (!ParseReal(Field(record, 28, 39), jd)) jd = 0;
   if (!query.Contains(jd)) return false;

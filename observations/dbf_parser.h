@@ -35,6 +35,9 @@ DbfHeaderCheck CheckDbfHeader(std::string_view first_bytes);
 // to search for (NOVA CYG 1975 is searched as NV CYG 1975).
 std::string DbfSearchName(const std::string& typed);
 
+// The star the record names (positions 15-26, trailing blanks left out).
+std::string_view DbfStarName(std::string_view record);
+
 // True, with the observation's fields, when the record is one of the
 // query's star inside its interval; the name is compared as stored.
 bool ParseDbfRecord(std::string_view record, const DbfLayout& layout,

@@ -42,7 +42,7 @@ void ReadDbfFile(std::string_view file, const ObservationQuery& selection) {
       [&query, &layout](std::string_view record, ObservationFields& fields) {
         if (ParseDbfRecord(record, layout, query, fields)) return true;
         if (record.size() >= layout.record_bytes)
-          CountMissedLine(TrimTrailingBlanks(Columns(record, 15, 26)), query.StarName);
+          CountMissedLine(DbfStarName(record), query.StarName);
         return false;
       },
       DbfStopText);

@@ -49,7 +49,7 @@ void CountOtherStar(std::string_view name) {
   state.last_name.assign(name);
   if (state.names.size() >= kCountedNames || state.written.find(name) != state.written.end()) return;
   state.written.emplace(name);
-  const std::string key = MakeAavsoSelection(name, "", 0, 0).star;  // case and blanks aside
+  const std::string key = StarKey(name);  // case and blanks aside
   if (key.empty() || !state.names.insert(key).second) return;
   if (state.first_names.size() < kShownNames) state.first_names.push_back(key);
 }
@@ -66,10 +66,7 @@ void CountMissedLine(std::string_view name, std::string_view star) {
   }
 }
 
-void ReportWhyNothingMatched(std::string_view format) {
-  if (Flags.ReadSucceeded && !LastScanFoundFileChanged() && ObsList.MatchCount == 0 && ObsList.ScanCount > 0)
-    ReportWhyNothing(format);
-}
+namespace {
 
 void ReportWhyNothing(std::string_view format) {
   constexpr size_t kRoom = platform::kTextColumns - 3;
@@ -110,4 +107,11 @@ void ReportWhyNothing(std::string_view format) {
   platform::TextColor(Colour::LightRed);
   platform::Write(why);
   platform::WriteLn();
+}
+
+}  // namespace
+
+void ReportWhyNothingMatched(std::string_view format) {
+  if (Flags.ReadSucceeded && !LastScanFoundFileChanged() && ObsList.MatchCount == 0 && ObsList.ScanCount > 0)
+    ReportWhyNothing(format);
 }

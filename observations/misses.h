@@ -16,11 +16,10 @@ void CountOutside();
 // a name is not counted. Only while nothing has matched.
 void CountMissedLine(std::string_view name, std::string_view star);
 
-// Row 13 from column 3 in light red: the star's lines in other bands or
-// outside the interval; else the other stars the file holds ("no line for
-// this star; the file holds 3 others: SS CYG, Z CAM, ..."); else "no line
-// could be read as " and `format` (such as "a RAW file").
-void ReportWhyNothing(std::string_view format);
-// The same after a whole, successful reading of an unchanged file that
-// passed over lines and matched none; nothing otherwise.
+// After a whole, successful reading of an unchanged file that passed over
+// lines and matched none, row 13 from column 3 in light red: the star's
+// lines in other bands or outside the interval; else the other stars the
+// file holds ("no line for this star; the file holds 3 others: SS CYG,
+// Z CAM, ..."); else "no line could be read as " and `format` (such as "a
+// RAW file"). Nothing otherwise.
 void ReportWhyNothingMatched(std::string_view format);

@@ -42,9 +42,11 @@ long double RawJD(std::string_view line) {
   return Int(days) + static_cast<long double>(fraction_digits) / 10000.0L;
 }
 
+std::string_view RawStarName(std::string_view line) { return TrimTrailingBlanks(Columns(line, 14, 23)); }
+
 bool ParseRawLine(std::string_view line, const ObservationQuery& query, ObservationFields& fields) {
   if (line.size() > kRawLastColumn) line = line.substr(0, kRawLastColumn);
-  if (TrimTrailingBlanks(Columns(line, 14, 23)) != query.StarName) return false;
+  if (RawStarName(line) != query.StarName) return false;
   const long double jd = RawJD(line);
   if (!query.Contains(jd)) return false;
   fields.ObsJD = jd;

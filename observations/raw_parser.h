@@ -15,6 +15,9 @@ constexpr size_t kRawLastColumn = 64;
 
 // True, with the observation's fields, when the line is one of the query's
 // star inside its interval; the name is compared as stored (case counts).
+// The star the line names (columns 14-23, trailing blanks left out).
+std::string_view RawStarName(std::string_view line);
+
 bool ParseRawLine(std::string_view line, const ObservationQuery& query, ObservationFields& fields);
 
 // The line's JD: whole days (integer part of the field) plus the four

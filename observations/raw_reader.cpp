@@ -18,7 +18,7 @@ void ReadRawFile(std::string_view file, const ObservationQuery& query) {
       file, kRawScan,
       [&query](std::string_view line, ObservationFields& fields) {
         if (ParseRawLine(line, query, fields)) return true;
-        CountMissedLine(TrimTrailingBlanks(Columns(line, 14, 23)), query.StarName);
+        CountMissedLine(RawStarName(line), query.StarName);
         return false;
       },
       RawStopText);

@@ -6,6 +6,7 @@
 // prompts, which beep and ask again.
 #include "observations/read_dialog.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -254,9 +255,15 @@ void AskTimeLimits(bool heliocentric) {
 // Row 15: how many accepted estimates lie before the lightcurve's first
 // JD, where it cannot show them (reduced Julian Days).
 void ReportUndrawableTimes() {
+  // Only the blocks whose earliest time is that early hold such estimates.
   int64_t before = 0;
   const ObsRecord* records = Observations();
-  for (size_t k = 0; k < ObservationCount(); ++k) before += records[k].ObsJD < kEarliestDrawnJD;
+  const size_t count = ObservationCount();
+  for (size_t begin = 0; begin < count; begin += kTimeBlockRecords) {
+    if (!(TimeBlocks()[begin / kTimeBlockRecords].earliest < kEarliestDrawnJD)) continue;
+    for (size_t k = begin; k < std::min(count, begin + kTimeBlockRecords); ++k)
+      before += records[k].ObsJD < kEarliestDrawnJD;
+  }
   if (before == 0) return;
   GotoXY(1, 15);
   platform::ClrEol();

@@ -24,12 +24,12 @@ static struct {
 
 int64_t CeilDiv(int64_t a, int64_t b) { return (a + b - 1) / b; }
 
-}  // namespace
-
-// The bar's percentage and its count of full cells are done / total scaled
-// (by 100 and by the width) and rounded to the nearest integer, halves to
-// even, so they can change only where done * 2 * scale / total is an
-// integer: at such a place itself (a half) or right after it.
+// The bar's percentage and its count of full cells stay the same for every
+// done in [from, until) around `done` of `total` (both at most 32 bits); an
+// empty range where either may change right at or after `done`. They are
+// done / total scaled (by 100 and by the width) and rounded to the nearest
+// integer, halves to even, so they can change only where done * 2 * scale /
+// total is an integer: at such a place itself (a half) or right after it.
 void UnchangedRange(int64_t done, int64_t total, int64_t& from, int64_t& until) {
   from = until = done;  // empty: always written
   if (total <= 0 || done < 0) return;
@@ -46,6 +46,8 @@ void UnchangedRange(int64_t done, int64_t total, int64_t& from, int64_t& until) 
     until = std::min(until, CeilDiv((step + 1) * total, steps));
   }
 }
+
+}  // namespace
 
 int64_t QuietUntil(const ReadProgressRows& rows, int64_t total, int counts_colour,
                    int64_t match_count) {

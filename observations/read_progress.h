@@ -16,11 +16,6 @@ struct ReadProgressRows {
   int64_t match_count = -1;  // shown on the counts line
 };
 
-// The bar's percentage and its count of full cells stay the same for every
-// done in [from, until) around `done` of `total` (both at most 32 bits); an
-// empty range where either may change right at or after `done`.
-void UnchangedRange(int64_t done, int64_t total, int64_t& from, int64_t& until);
-
 // The `done` below which drawing the rows for a `done` of `total` bytes in
 // `counts_colour` with `match_count` would change nothing on rows showing
 // `rows`, for a `done` not below the one drawn last (INT64_MIN: it may

@@ -284,6 +284,10 @@ std::string TemporaryName(const std::string& target, int attempt) {
   return target + ".new" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
 }
 
+namespace {
+
+// Splits a temporary's name into its target and the writer's process id.
+// The older fixed form "<target>.new" gives the process id 0.
 bool ParseTemporaryName(std::string_view name, std::string& target, long& pid) {
   const size_t mark = name.rfind(".new");
   if (mark == std::string_view::npos || mark == 0) return false;
@@ -301,6 +305,8 @@ bool ParseTemporaryName(std::string_view name, std::string& target, long& pid) {
   target.assign(name.substr(0, mark));
   return true;
 }
+
+}  // namespace
 
 std::vector<std::string> LeftTemporaries(bool (*ours)(std::string_view target)) {
   std::vector<std::pair<struct timespec, std::string>> found;

@@ -63,9 +63,6 @@ std::string LinkTarget(std::string_view name);
 // The temporary a writer puts beside `target` (a host path):
 // "<target>.new<pid>-<attempt>", unique to this process.
 std::string TemporaryName(const std::string& target, int attempt);
-// Splits such a name into its target and the writer's process id. The
-// older fixed form "<target>.new" gives the process id 0.
-bool ParseTemporaryName(std::string_view name, std::string& target, long& pid);
 // The regular files of the current directory that are temporaries of a
 // target `ours` accepts and whose writer has ended (a process that is gone,
 // or the older fixed form), in the host's spelling, oldest first.

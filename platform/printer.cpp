@@ -98,13 +98,12 @@ bool PrinterFlush() {
   if (error != 0) {
     if (printer.regular && ::ftruncate(printer.fd, printer.length_before) != 0)
       left = " (part of the job is left in it)";
-    ::close(printer.fd);
-  } else if (::close(printer.fd) != 0) {
-    error = errno;
+  } else {
+    const int fd = printer.fd;
+    printer.fd = -1;  // closed here, to see its error; CloseSpool forgets the rest
+    if (::close(fd) != 0) error = errno;
   }
-  printer.fd = -1;
-  printer.port = 0;
-  printer.job.clear();
+  CloseSpool();
   if (error != 0) return Fail(name + ": " + std::strerror(error) + left);
   return true;
 }

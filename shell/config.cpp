@@ -161,8 +161,6 @@ bool ReadSmallFile(std::string_view name, std::string& text) {
   return platform::ReadBlock(file, text.data(), text.size()) == size;
 }
 
-bool IsSettingsTarget(std::string_view target) { return AsciiUpper(std::string(target)) == kSettingsFileName; }
-
 // A settings file that is empty or not whole settings, with the complete
 // temporary of a save that was cut short beside it: the newest such
 // temporary becomes ProgramConfig and is written in place of the file.
@@ -184,6 +182,8 @@ void RecoverInterruptedSave() {
 }
 
 }  // namespace
+
+bool IsSettingsTarget(std::string_view target) { return AsciiUpper(std::string(target)) == kSettingsFileName; }
 
 bool IsPlainPcxName(std::string_view name) {
   if (name.size() <= 4 || AsciiUpper(std::string(name.substr(name.size() - 4))) != ".PCX") return false;

@@ -72,6 +72,8 @@ bool CompleteSettingsText(std::string_view text);
 // True while settings taken from an interrupted save could not be written
 // back: their temporary file must stay.
 bool SettingsRecoveryPending();
+// A name that is the settings file's (in any letter case).
+bool IsSettingsTarget(std::string_view target);
 // The seven lines of the file, each ended by CR LF. The text fields hold
 // any length; one holding a control character is written empty.
 std::string ConfigFileText(const ConfigRecord& config);

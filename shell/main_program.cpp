@@ -68,7 +68,7 @@ bool OwnTarget(std::string_view target) {
 // Temporaries a run that was killed left beside the program's files. The
 // settings' own stay while they still hold settings not yet written back.
 bool LeftOver(std::string_view target) {
-  return OwnTarget(target) && !(SettingsRecoveryPending() && AsciiUpper(std::string(target)) == kSettingsFileName);
+  return OwnTarget(target) && !(SettingsRecoveryPending() && IsSettingsTarget(target));
 }
 
 void StartUp(bool& settings_loaded) {
