@@ -9,6 +9,9 @@ constexpr long double kTwoPi = 2 * kPi;
 // The Julian Days the program takes, typed or read from its own files:
 // -1E8 ... 1E8. Every real date lies far inside.
 constexpr long double kJulianDayLimit = 1e8L;
+// The lightcurve's earliest page starts at this whole JD: nothing before it
+// can be drawn.
+constexpr int32_t kFirstPageOrigin = 2000000;
 
 // Code page 437 characters.
 constexpr uint8_t kFullBlock = 219;

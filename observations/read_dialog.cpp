@@ -35,7 +35,6 @@ constexpr int64_t kLowestYear = -32768, kHighestYear = 32767;
 constexpr uint32_t kReportPauseTenths = 25;
 // Times before this cannot be drawn on the lightcurve (reduced Julian Days,
 // such as JD - 2440000 of published epoch photometry, lie there).
-constexpr long double kEarliestDrawnJD = 2000000;
 // The interval of a first reading at which the user pressed Enter: every
 // time but 0, which the readers give a time field they cannot read.
 constexpr long double kEveryTimeStart = std::numeric_limits<long double>::min();
@@ -260,15 +259,15 @@ void ReportUndrawableTimes() {
   const ObsRecord* records = Observations();
   const size_t count = ObservationCount();
   for (size_t begin = 0; begin < count; begin += kTimeBlockRecords) {
-    if (!(TimeBlocks()[begin / kTimeBlockRecords].earliest < kEarliestDrawnJD)) continue;
+    if (!(TimeBlocks()[begin / kTimeBlockRecords].earliest < kFirstPageOrigin)) continue;
     for (size_t k = begin; k < std::min(count, begin + kTimeBlockRecords); ++k)
-      before += records[k].ObsJD < kEarliestDrawnJD;
+      before += records[k].ObsJD < kFirstPageOrigin;
   }
   if (before == 0) return;
   GotoXY(1, 15);
   platform::ClrEol();
   WriteAt(3, 15, Colour::LightRed,
-          IntText(before, 7) + " estimates before JD 2000000: the lightcurve cannot show them.");
+          IntText(before, 7) + " estimates before JD " + IntText(kFirstPageOrigin) + ": the lightcurve cannot show them.");
   WriteLn();
 }
 

@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr long double kFirstOrigin = 2000000.0L;
 constexpr const char* kTag = "lightcurve";
 
 // The screen state of the current visit.
@@ -195,9 +194,9 @@ int32_t EntryPageOrigin(long double jd_start, int16_t magnify) {
   // magnification, in whole days) brings the start down to a multiple of
   // the finest whole-day step counted from JD 2 000 000.
   const int32_t step = 100 / magnify > 0 ? 100 / magnify : 1000 / magnify;
-  const long double offset = jd_start - kFirstOrigin;
-  if (!(offset >= step)) return static_cast<int32_t>(kFirstOrigin);  // also NaN
-  return ClampToInt32(kFirstOrigin + std::floor(offset / step) * step);
+  const long double offset = jd_start - kFirstPageOrigin;
+  if (!(offset >= step)) return kFirstPageOrigin;  // also NaN
+  return ClampToInt32(kFirstPageOrigin + std::floor(offset / step) * step);
 }
 
 int32_t PageCountFor(long double jd_end, int32_t page_origin, int16_t page_width) {

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/constants.h"
+
 // Magnitude scale: `scale_top` is the magnitude at the top edge of each
 // panel, `scale_span` the whole magnitudes per panel height (at least 1).
 void EntryScale(long double brightest, long double mag_range, bool automatic, long double& scale_top,
@@ -31,10 +33,10 @@ int32_t MagnitudeRowOffset(long double scale_top, int16_t scale_span, long doubl
 struct LightcurveView {
   int16_t Magnify = 1;       // 1, 10, 100 or 1000
   int16_t PageWidth = 1000;  // days per page, 1000 div Magnify
-  int32_t PageOrigin = 2000000;  // whole-day JD at the left edge of page 1
+  int32_t PageOrigin = kFirstPageOrigin;  // whole-day JD at the left edge of page 1
   int32_t Page = 1;
   int32_t PageCount = 1;
-  int32_t PageStart = 2000000;
+  int32_t PageStart = kFirstPageOrigin;
   long double ScaleTop = 0;  // magnitude at the top edge of each panel
   int16_t ScaleSpan = 1;     // whole magnitudes per panel height
   bool UtLabelsOn = true;
