@@ -94,11 +94,6 @@ Parser ReadAavso(std::string_view file, const ObservationQuery& query, Parse par
   return parser;
 }
 
-bool EndsWith(std::string_view name, std::string_view upper_extension) {
-  if (name.size() < upper_extension.size()) return false;
-  return AsciiUpper(std::string(name.substr(name.size() - upper_extension.size()))) == upper_extension;
-}
-
 }  // namespace
 
 void ReadAavsoDownload(std::string_view file, const ObservationQuery& query) {
@@ -120,7 +115,7 @@ bool LastAavsoTimesHeliocentric() { return state.times_heliocentric; }
 bool LastAavsoFileHadStarNames() { return state.star_names; }
 
 AavsoKind AavsoKindOf(std::string_view file) {
-  const bool download_name = EndsWith(file, ".CSV") || EndsWith(file, ".TSV");
+  const bool download_name = AsciiEndsWith(file, ".CSV") || AsciiEndsWith(file, ".TSV");
   AavsoKind kind = download_name ? AavsoKind::Download : AavsoKind::None;
   std::vector<std::string> lines;
   FirstLinesOf(file, kKindLines, platform::kMaxLineBytes, lines);

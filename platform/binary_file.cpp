@@ -56,11 +56,7 @@ bool OpenBinaryFile(BinaryFile& file, std::string_view name, FileMode mode) {
       file.error = NotRegularError(info);
       return false;
     }
-    for (int attempt = 0; attempt < 100 && file.fd < 0; ++attempt) {
-      file.temporary = TemporaryName(file.target, attempt);
-      file.fd = ::open(file.temporary.c_str(), OpenFlags(mode), 0644);
-      if (file.fd < 0 && errno != EEXIST) break;
-    }
+    file.fd = CreateTemporary(file.target, OpenFlags(mode), file.temporary);
   } else {
     file.fd = ::open(file.target.c_str(), OpenFlags(mode), 0644);
   }

@@ -284,6 +284,16 @@ std::string TemporaryName(const std::string& target, int attempt) {
   return target + ".new" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
 }
 
+int CreateTemporary(const std::string& target, int flags, std::string& path) {
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    path = TemporaryName(target, attempt);
+    fd = ::open(path.c_str(), flags, 0644);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  return fd;
+}
+
 namespace {
 
 // Splits a temporary's name into its target and the writer's process id.
@@ -389,12 +399,7 @@ bool WriteAll(int fd, std::string_view contents) {
 // The new file's name in `path`; false, with nothing left, on any failure.
 bool WriteNewFile(const std::string& target, std::string& path, std::string_view contents,
                   const struct stat* keep) {
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    path = TemporaryName(target, attempt);
-    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0 && errno != EEXIST) break;
-  }
+  const int fd = CreateTemporary(target, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, path);
   if (fd < 0) return false;
   bool ok = WriteAll(fd, contents);
   if (ok && keep != nullptr) {

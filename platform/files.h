@@ -63,6 +63,11 @@ std::string LinkTarget(std::string_view name);
 // The temporary a writer puts beside `target` (a host path):
 // "<target>.new<pid>-<attempt>", unique to this process.
 std::string TemporaryName(const std::string& target, int attempt);
+// Creates the next free such temporary, opened with `flags` (which hold
+// O_CREAT | O_EXCL, so no link or file already there is ever opened) and
+// mode 0644: its descriptor, its name in `path`; -1 with errno when none can
+// be created.
+int CreateTemporary(const std::string& target, int flags, std::string& path);
 // The regular files of the current directory that are temporaries of a
 // target `ours` accepts and whose writer has ended (a process that is gone,
 // or the older fixed form), in the host's spelling, oldest first.

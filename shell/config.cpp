@@ -186,7 +186,7 @@ void RecoverInterruptedSave() {
 bool IsSettingsTarget(std::string_view target) { return AsciiUpper(std::string(target)) == kSettingsFileName; }
 
 bool IsPlainPcxName(std::string_view name) {
-  if (name.size() <= 4 || AsciiUpper(std::string(name.substr(name.size() - 4))) != ".PCX") return false;
+  if (name.size() <= 4 || !AsciiEndsWith(name, ".PCX")) return false;
   for (const char c : name) {
     const unsigned char ch = static_cast<unsigned char>(c);
     if (ch < 32 || ch == 127 || c == '\\' || c == '/' || c == ':' || c == '*' || c == '?') return false;

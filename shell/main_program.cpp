@@ -58,9 +58,7 @@ constexpr MenuItem kMainMenu[] = {
 // writes (any name ending in .PCX or .PNG).
 bool OwnTarget(std::string_view target) {
   const std::string name = AsciiUpper(std::string(target));
-  const auto ends = [&](std::string_view tail) {
-    return name.size() > tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
-  };
+  const auto ends = [&](std::string_view tail) { return name.size() > tail.size() && AsciiEndsWith(name, tail); };
   return name.rfind("MERIDAN.", 0) == 0 || name == "LPT1.PRN" || name == "LPT2.PRN" || ends(".PCX") ||
          ends(".PNG");
 }
