@@ -66,7 +66,12 @@ bool OpenBinaryFile(BinaryFile& file, std::string_view name, FileMode mode) {
     return false;
   }
   struct stat info = {};
-  if (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (::fstat(file.fd, &info) != 0) {
+    file.error = errno;  // what went wrong, not a kind of file
+    AbandonBinaryFile(file);
+    return false;
+  }
+  if (!S_ISREG(info.st_mode)) {
     file.error = mode == FileMode::Read ? (S_ISDIR(info.st_mode) ? EISDIR : EINVAL) : NotRegularError(info);
     AbandonBinaryFile(file);
     return false;
