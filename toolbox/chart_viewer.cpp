@@ -148,8 +148,7 @@ bool ReadChartFile(const std::string& name, Chart& chart) {
 void ChartScreen() {
   UtilityHeader("  VSNET CCD chart display");
   FileIntroduction();
-  platform::GotoXY(1, 4);
-  platform::Write("You may use DOS wildcards in file names.");
+  platform::WriteLn("You may use DOS wildcards in file names.");
 }
 
 }  // namespace

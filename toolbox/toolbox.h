@@ -40,7 +40,8 @@ bool SunMoonPanelDue(bool refresh, const platform::DateTime& now);
 bool ToolboxSavePcx();
 void ToolboxPrint();
 
-// Rows 2 and 3 of the file dialogs: where files are found.
+// Rows 2 to 4 of the file dialogs: where files are found, and how to get a
+// pick list. The cursor then stands at the start of row 5.
 void FileIntroduction();
 // A file dialog's name entry at row 8 with the pick list: the name of an
 // existing file, or "" when none was given (with the red notice when asked

@@ -85,8 +85,7 @@ void WaitForKey() {
 void PcxScreen() {
   UtilityHeader("  PCX image viewer");
   FileIntroduction();
-  platform::GotoXY(1, 4);
-  platform::Write("You may use DOS wildcards in file names.");
+  platform::WriteLn("You may use DOS wildcards in file names.");
   ShowCursor();
 }
 

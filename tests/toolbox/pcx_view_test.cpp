@@ -126,4 +126,18 @@ TEST(EclipseDiagram, OfferedWithF1) {
   EXPECT_EQ(Row(installed, "questions", 2), "Primary eclipse observations - all times in DAYS;");
 }
 
+// The file dialogs of the PCX viewer (F2) and the chart display (F3): the
+// help on rows 2 to 4 and the wildcard line under it, none written over
+// another.
+TEST(FileDialogs, TheHelpAndTheWildcardLineEachKeepTheirRow) {
+  const auto run = RunToolbox("F2\nSCREEN pcx\nESC\nF3\nSCREEN chart\nESC\n");
+  for (const char* screen : {"pcx", "chart"}) {
+    SCOPED_TRACE(screen);
+    EXPECT_EQ(Row(run, screen, 2).rfind("If the file is not in the current directory (", 0), 0u) << Row(run, screen, 2);
+    EXPECT_EQ(Row(run, screen, 3), "then include its directory in the file name; for a pattern such as *.csv or");
+    EXPECT_EQ(Row(run, screen, 4), "a directory Meridan will display a pick list of files/directories.");
+    EXPECT_EQ(Row(run, screen, 5), "You may use DOS wildcards in file names.");
+  }
+}
+
 }  // namespace
