@@ -71,7 +71,7 @@ void PrintOnSystemPrinter(const ConfigRecord& settings) {
         return PagePdf(platform::FrameBuffer(), palette, sheet.width_pt, sheet.height_pt);
       });
   if (result.Sent())
-    ShowNote("Sent to the system printer as job " + IntText(result.job_id));
+    ShowNote("Sent to the system printer as job " + IntText(result.job_id), Colour::LightGreen);
   else
     NoteFailure("Cannot print: " + result.failure);
 }

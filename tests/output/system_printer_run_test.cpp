@@ -152,7 +152,8 @@ TEST(SystemPrinterRun, PagesComeOutOfTheServerAndItsRefusalsAreNoted) {
     ASSERT_TRUE(runner::ReadPalettePng(run.dir + "/after.png", after));
     const std::string note = "Sent to the system printer as job " + std::to_string(c.job);
     std::string why;
-    EXPECT_TRUE(plots_test::HasText(after, 324, 35, note, 12, plots_test::Anchor::Centre, &why, OnGridLine)) << why;
+    // A success, in light green (a failure's note is light red).
+    EXPECT_TRUE(plots_test::HasText(after, 324, 35, note, 10, plots_test::Anchor::Centre, &why, OnGridLine)) << why;
     EXPECT_FALSE(ErrorBeep(run));
     EXPECT_FALSE(runner::Exists(run.dir + "/LPT1.PRN"));
 
