@@ -19,6 +19,7 @@
 #include <limits>
 
 #include "analysis/cpu_features.h"
+#include "core/constants.h"
 #include "core/number_text.h"
 
 namespace {
@@ -29,8 +30,6 @@ constexpr long double kMostFastPhase = 1e9L;
 // Error of one fast term relative to |m|: the phase to 2e-15 radians and
 // the polynomials, generously.
 constexpr long double kTermError = 4e-15L;
-constexpr long double kUnitRoundoff = 1.1102230246251565e-16L;
-constexpr long double kExtendedRoundoff = 5.421010862427522170e-20L;  // 2^-64
 constexpr long double kBoundSafety = 4;
 constexpr size_t kLanes = 16;  // the fixed partial sums
 
@@ -266,7 +265,7 @@ PeriodValue DftPowerFast(const DftSeries& series, long double period) {
   // fixed partial sums carries at most n / 16 + 16 roundings of the terms.
   const long double n = series.count;
   const long double delta =
-      ExtendedSumsError(series, omega) + series.sum_abs_m * (kTermError + (n / kLanes + kLanes) * kUnitRoundoff);
+      ExtendedSumsError(series, omega) + series.sum_abs_m * (kTermError + (n / kLanes + kLanes) * kDoubleRoundoff);
   return PowerWithin(series, FastDft<false>(series, omega), delta);
 #else
   return {DftPowerExtended(series, period), 0, true};
@@ -281,10 +280,10 @@ PeriodValue DftPowerCompensated(const DftSeries& series, long double period) {
   // the exact sums of the fast terms (N = n / 16 + 1 terms a lane); the 32
   // lane values are added in extended arithmetic.
   const long double lane_terms = static_cast<long double>(series.count) / kLanes + 1;
-  const long double gamma = lane_terms * kUnitRoundoff / (1 - lane_terms * kUnitRoundoff);
+  const long double gamma = lane_terms * kDoubleRoundoff / (1 - lane_terms * kDoubleRoundoff);
   const long double delta =
       ExtendedSumsError(series, omega) +
-      series.sum_abs_m * (kTermError + kUnitRoundoff + 2 * gamma * gamma + 4 * kLanes * kExtendedRoundoff);
+      series.sum_abs_m * (kTermError + kDoubleRoundoff + 2 * gamma * gamma + 4 * kLanes * kExtendedRoundoff);
   return PowerWithin(series, FastDft<true>(series, omega), delta);
 #else
   return {DftPowerExtended(series, period), 0, true};

@@ -46,6 +46,7 @@ bool TimeExtremum(const PickSlot* slots, int count, long double origin, Extremum
   }
   timing.Time = origin - f.B / (2 * f.A);
   timing.Kind = f.A >= 0 ? 'M' : 'm';
+  timing.Method = TimingMethod::Parabola;
   timing.Error = 0;
   timing.ErrorKnown = count > 3;
   if (timing.ErrorKnown) {

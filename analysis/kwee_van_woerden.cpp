@@ -123,20 +123,25 @@ Parabola ThreePointParabola(const EvenGrid& g, long double centre, long double h
   return p;
 }
 
+// The reasons, made only when a timing fails (every cycle of a long list
+// may be timed).
+constexpr const char* kNoExtremum = "No max/min: the picked obs are not symmetric about one";
+std::string TooFewTimes() {
+  return "Pick obs at " + std::to_string(kKweeVanWoerdenLeastTimes) + " or more different times";
+}
+
 }  // namespace
 
 bool TimeByKweeVanWoerden(const PickSlot* slots, int count, long double origin, ExtremumTiming& timing,
                           std::string& reason) {
   const std::vector<PickSlot> points = MergedPoints(slots, count < 0 ? 0 : count);
-  const std::string too_few = "Pick obs at " + std::to_string(kKweeVanWoerdenLeastTimes) + " or more different times";
   if (static_cast<int>(points.size()) < kKweeVanWoerdenLeastTimes) {
-    reason = too_few;
+    reason = TooFewTimes();
     return false;
   }
   const EvenGrid g = GridOf(points);
   const int n = static_cast<int>(points.size());
   const int least_pairs = std::max(2, (n - 1) / 4);
-  const std::string no_extremum = "No max/min: the picked obs are not symmetric about one";
 
   // The best grid point among those with enough pairs on both sides; the
   // best at either end of them means no extremum inside. Many points (a
@@ -155,7 +160,7 @@ bool TimeByKweeVanWoerden(const PickSlot* slots, int count, long double origin, 
     if (best < 0 || mean < best_mean) best = i, best_mean = mean;
   }
   if (best < 0 || best == first_ok || best == last_ok) {
-    reason = no_extremum;
+    reason = kNoExtremum;
     return false;
   }
 
@@ -194,7 +199,7 @@ bool TimeByKweeVanWoerden(const PickSlot* slots, int count, long double origin, 
     settled = p.pairs >= least_pairs && p.A > 0;
   }
   if (!settled) {
-    reason = no_extremum;
+    reason = kNoExtremum;
     return false;
   }
   const long double time = centre - p.B / (2 * p.A);
@@ -205,13 +210,13 @@ bool TimeByKweeVanWoerden(const PickSlot* slots, int count, long double origin, 
   for (const PickSlot& s : points) inside += s.time >= time - reach && s.time <= time + reach;
   const long double z = inside / 4.0L;
   if (!(z > 1)) {
-    reason = too_few;
+    reason = TooFewTimes();
     return false;
   }
   const long double middle = g.At(time);
   const long double ends = (g.At(time - reach) + g.At(time + reach)) / 2;
   if (middle == ends) {
-    reason = no_extremum;
+    reason = kNoExtremum;
     return false;
   }
   const long double variance = std::fabs(4 * p.A * p.C - p.B * p.B) / (4 * p.A * p.A * (z - 1));

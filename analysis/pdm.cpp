@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include "analysis/cpu_features.h"
+#include "core/constants.h"
 #include "core/number_text.h"
 
 namespace {
@@ -192,7 +193,6 @@ void AddStretch(const PdmSeries& series, int32_t first, int32_t n, const uint8_t
   }
 }
 
-constexpr long double kExtendedRoundoff = 0x1p-64L;
 constexpr long double kGridStep = 1000;  // keys a magnitude
 constexpr long double kMostResidual = 1e-12L;
 constexpr int64_t kMostKey = int64_t{1} << 24;

@@ -9,7 +9,10 @@
 #include "core/number_text.h"
 
 long double FoldPhase(long double time, long double epoch, long double period) {
-  const long double q = (time - epoch) / period;
+  return PhaseOfQuotient((time - epoch) / period);
+}
+
+long double PhaseOfQuotient(long double q) {
   long double phase = Frac(q);
   // Testing the quotient rather than the time keeps a negative period's
   // phases in [0, 1] too.
@@ -55,9 +58,9 @@ bool FoldSamples(const SampleSpan& samples, long double epoch, long double perio
         size_t first = 0, last = 0;
         range(stretch, first, last);
         for (size_t i = first; i < last; ++i) {
-          const long double t = samples.Time(i);
-          if (!std::isfinite((t - epoch) / period)) unfoldable = true;
-          const long double phase = FoldPhase(t, epoch, period);
+          const long double q = (samples.Time(i) - epoch) / period;
+          if (!std::isfinite(q)) unfoldable = true;
+          const long double phase = PhaseOfQuotient(q);
           phases[i - first] = phase;
           bins[i] = static_cast<uint8_t>(PhaseBin(phase));
         }

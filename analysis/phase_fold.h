@@ -13,6 +13,8 @@
 // for a time a whole number of periods before the epoch (after it, with a
 // negative period, which folds the cycle the other way round).
 long double FoldPhase(long double time, long double epoch, long double period);
+// The same phase from the quotient q itself.
+long double PhaseOfQuotient(long double q);
 
 // Bins 0 to 19 are the phase bins of width 0.05; bin 20 only collects phase
 // exactly 1.0 and is never shown.

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "bench/generated_store.h"
+#include "bench/seconds_since.h"
 #include "observations/store.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
@@ -22,10 +23,6 @@
 #include "plots/phase_plot.h"
 
 namespace {
-
-double Since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 }  // namespace
 
@@ -42,7 +39,7 @@ int main(int argc, char** argv) {
       EnterLightcurve(view);
       ResetLightcurveTools();
       DrawLightcurvePage(view);
-      std::printf("  first lightcurve page%s: %.1f ms\n", what, Since(start) * 1000);
+      std::printf("  first lightcurve page%s: %.1f ms\n", what, SecondsSince(start) * 1000);
     }
   };
   first_pages("");
@@ -56,9 +53,9 @@ int main(int argc, char** argv) {
   for (int run = 0; run < 3; ++run) {
     auto start = std::chrono::steady_clock::now();
     EnterPhasePlot();
-    const double entry = Since(start);
+    const double entry = SecondsSince(start);
     DrawPhasePage();
-    std::printf("  phase plot entry %.1f ms, first page %.1f ms more\n", entry * 1000, (Since(start) - entry) * 1000);
+    std::printf("  phase plot entry %.1f ms, first page %.1f ms more\n", entry * 1000, (SecondsSince(start) - entry) * 1000);
     LeavePhasePlot();
   }
   platform::CloseGraphics();

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "bench/generated_store.h"
+#include "bench/seconds_since.h"
 #include "platform/graphics.h"
 #include "platform/program.h"
 #include "plots/lightcurve.h"
@@ -22,10 +23,6 @@
 namespace {
 
 int64_t count = 10000000;
-
-double Since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 int Program() {
   FillGeneratedStore(count);
@@ -37,14 +34,14 @@ int Program() {
     EnterLightcurve(view);
     ResetLightcurveTools();
     DrawLightcurvePage(view);
-    const double drawn = Since(start);
+    const double drawn = SecondsSince(start);
     // The present of the finished page on its own: after a pause, so that
     // the window presents at once (it presents at most once a frame, and
     // while the program works at most every tenth of the time).
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     const auto presenting = std::chrono::steady_clock::now();
     platform::KeepAlive();
-    const double present = Since(presenting);
+    const double present = SecondsSince(presenting);
     std::printf("  first lightcurve page: %.1f ms drawn (the window's presents while drawing included), %.1f ms its present\n",
                 drawn * 1000, present * 1000);
     std::fflush(stdout);

@@ -21,6 +21,7 @@
 #include "analysis/dft.h"
 #include "analysis/pdm.h"
 #include "analysis/period_search.h"
+#include "bench/seconds_since.h"
 #include "observations/dbf_reader.h"
 #include "observations/raw_reader.h"
 #include "observations/star_query.h"
@@ -38,10 +39,6 @@ struct Series {
   std::vector<long double> jd, mag;  // centred
   PeriodGrid grid;
 };
-
-double Seconds(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
 
 // Centred on the means as the search setup centres the store.
 void Centre(Series& s) {
@@ -121,7 +118,7 @@ std::vector<std::string> Search(const Series& s, bool pdm, unsigned threads, dou
         inexact += v.exact ? 0 : 1;
         lines[static_cast<size_t>(i - 1)] = pdm ? ThetaLine(v.value) : PowerLine(v.value);
       });
-  seconds = Seconds(start);
+  seconds = SecondsSince(start);
   return lines;
 }
 
@@ -137,7 +134,7 @@ void Report(const Series& s, bool pdm) {
   };
   const auto start = std::chrono::steady_clock::now();
   for (int32_t i = 1; i <= count && !only_fast; i += step) plain[static_cast<size_t>(i - 1)] = plain_line(i);
-  const double plain_seconds = Seconds(start) * step;
+  const double plain_seconds = SecondsSince(start) * step;
   if (!only_fast && step > 1) {
     RunPeriodSearch(
         count, std::thread::hardware_concurrency(),

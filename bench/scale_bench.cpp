@@ -35,15 +35,12 @@
 #include "analysis/pdm.h"
 #include "analysis/period_search.h"
 #include "analysis/trial_values.h"
+#include "bench/seconds_since.h"
 #include "observations/store.h"
 #include "platform/cpus.h"
 #include "tests/analysis/period_reference.h"
 
 namespace {
-
-double Since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 // Resident and peak resident memory of the process, in bytes.
 long long StatusBytes(const char* field) {
@@ -135,7 +132,7 @@ int main(int argc, char** argv) {
   const SampleSpan samples = SamplesOf(records.data(), records.size(), &ObsRecord::ObsJD, &ObsRecord::Magnitude);
   const PdmSeries pdm_series = pdm ? PreparePdm(samples) : PdmSeries{};
   const DftSeries dft_series = pdm ? DftSeries{} : PrepareDft(samples);
-  const double setup_seconds = Since(start);
+  const double setup_seconds = SecondsSince(start);
 
   start = std::chrono::steady_clock::now();
   std::vector<std::string> lines(static_cast<size_t>(periods));
@@ -155,7 +152,7 @@ int main(int argc, char** argv) {
         inexact += v.exact ? 0 : 1;
         lines[static_cast<size_t>(i - 1)] = pdm ? ThetaLine(v.value) : PowerLine(v.value);
       });
-  const double search_seconds = Since(start);
+  const double search_seconds = SecondsSince(start);
   const long long peak_bytes = StatusBytes("VmHWM:");
 
   uint64_t checksum = 1469598103934665603ull;

@@ -1,10 +1,14 @@
-// Facts several modules share: the circle constant, the code-page-437
+// Facts several modules share: the circle constant, the unit roundoffs, the code-page-437
 // characters the screens draw with, and the names of the program's own files.
 #pragma once
 #include <cstdint>
 
 constexpr long double kPi = 3.141592653589793238462643383279502884L;
 constexpr long double kTwoPi = 2 * kPi;
+// The unit roundoffs of double and of the 80-bit extended real: half an ulp
+// of 1, 2^-53 and 2^-64.
+constexpr long double kDoubleRoundoff = 0x1p-53L;
+constexpr long double kExtendedRoundoff = 0x1p-64L;
 
 // The Julian Days the program takes, typed or read from its own files:
 // -1E8 ... 1E8. Every real date lies far inside.

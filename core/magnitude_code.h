@@ -14,5 +14,3 @@ inline bool IsFainterThan(long double magnitude) { return magnitude < kFainterTh
 inline bool IsOrdinaryEstimate(long double magnitude) {
   return magnitude != NoMagnitude && magnitude >= kFainterThanBelow;
 }
-// The limit a fainter-than estimate was stored for (13.8 for -13.8).
-inline long double FainterThanLimit(long double magnitude) { return -magnitude; }
