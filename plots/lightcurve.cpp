@@ -93,8 +93,7 @@ void DrawAxes(const LightcurveView& view) {
 // it; Page is left to the caller.
 void SetMagnify(LightcurveView& view, int16_t magnify) {
   view.Magnify = magnify;
-  view.PageWidth = static_cast<int16_t>(1000 / magnify);
-  view.PageCount = PageCountFor(StarQuery.JDEnd, view.PageOrigin, view.PageWidth);
+  UpdatePage(view);
 }
 
 bool SelectedTime(long double& jd) {
@@ -103,13 +102,11 @@ bool SelectedTime(long double& jd) {
   return true;
 }
 
-bool ShowsNegatives() { return ProgramConfig.PlotNegative == 'Y'; }
-
 // The earliest and the latest time of the observations the page pass draws;
 // false when it draws none.
 bool DrawnTimeRange(long double& first, long double& last) {
   const ObsRecord* obs = Observations();
-  const bool negatives = ShowsNegatives();
+  const bool negatives = PlotsNegatives();
   bool any = false;
   for (size_t i = 0; i < ObservationCount(); ++i) {
     if (!IsDrawn(obs[i].Magnitude, negatives)) continue;
@@ -127,7 +124,7 @@ bool DrawnTimeRange(long double& first, long double& last) {
 bool MagnifyFocus(const LightcurveView& view, long double& jd) {
   if (SelectedTime(jd) && OnPage(view, jd)) return true;
   const ObsRecord* obs = Observations();
-  const bool negatives = ShowsNegatives();
+  const bool negatives = PlotsNegatives();
   bool any = false;
   for (size_t i = 0; i < ObservationCount(); ++i) {
     if (!IsDrawn(obs[i].Magnitude, negatives) || !OnPage(view, obs[i].ObsJD)) continue;
@@ -233,7 +230,7 @@ void DrawLightcurvePage(LightcurveView& view) {
   KeyLegend(true, kTag);
   UpdatePage(view);
 
-  DrawLightcurvePoints(view, ProgramConfig.PlotNegative == 'Y', DrawIdentification);
+  DrawLightcurvePoints(view, PlotsNegatives(), DrawIdentification);
 
   platform::SetTextJustify(platform::HorizJustify::Left, platform::VertJustify::Bottom);
   platform::SetColor(Colour::White);

@@ -35,7 +35,7 @@ void Tone(unsigned hz) {
   platform::ToneStop();
 }
 
-bool Drawn(const ObsRecord& r) { return IsDrawn(r.Magnitude, ProgramConfig.PlotNegative == 'Y'); }
+bool Drawn(const ObsRecord& r) { return IsDrawn(r.Magnitude, PlotsNegatives()); }
 
 // F2 and F6 pick ordinary estimates only.
 bool Pickable(const ObsRecord& r) { return r.Magnitude != NoMagnitude && r.Magnitude > -5; }

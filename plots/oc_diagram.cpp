@@ -66,17 +66,16 @@ int32_t RowOf(long double days, long double half_range) { return Trunc(-days * 3
 bool OffTheFrame(int32_t row) { return row <= kTop || row >= kBottom; }
 
 // Where a timing goes on the page: its column, its row, and whether it lies
-// beyond the frame's top or bottom edge.
+// above the frame (its arrow then points up).
 struct Place {
   int32_t x = 0, y = 0;
-  bool above = false, below = false;
+  bool above = false;
 };
 Place PlaceOf(const OcCycle& oc, long double half_range) {
   Place place;
   place.x = Trunc(static_cast<long double>(oc.Nearest - FirstCycle()) * 550 / 30) + kLeft;
   place.y = RowOf(oc.Days, half_range);
   place.above = place.y <= kTop;
-  place.below = place.y >= kBottom;
   return place;
 }
 

@@ -153,7 +153,7 @@ void DrawPhasePage() {
   KeyLegend(true, kTag);
 
   DrawPhasePoints(state.points.data(), state.points.size(), state.magnification, state.page,
-                  ProgramConfig.PlotNegative == 'Y');
+                  PlotsNegatives());
   DrawMeanCurve();
   DrawGrids();
   TwoPanelLayout();

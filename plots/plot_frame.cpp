@@ -143,7 +143,7 @@ void KeyLegend(bool show, std::string_view tag) {
     platform::SetColor(Colour::LightCyan);
     Text(410, kStatusRow, "estimate");
     PlotSymbol(400, 473, false);
-    if (ProgramConfig.PlotNegative == 'Y') {
+    if (PlotsNegatives()) {
       platform::SetColor(Colour::LightCyan);
       Text(510, kStatusRow, "negative");
       PlotSymbol(500, 473, true);

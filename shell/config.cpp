@@ -236,6 +236,7 @@ void LoadConfig() {
 bool ConfigUnreadable() { return state.unreadable; }
 
 void TogglePlotNegative() { ProgramConfig.PlotNegative = ProgramConfig.PlotNegative == 'N' ? 'Y' : 'N'; }
+bool PlotsNegatives() { return ProgramConfig.PlotNegative == 'Y'; }
 
 void SetLastDataFile(const std::string& name) { ProgramConfig.LastDataFile = name; }
 

@@ -53,6 +53,8 @@ bool SaveConfig();
 bool SaveConfigFrom(const ConfigRecord& config);
 // F8 of the plots: the fainter-than estimates shown or not, in memory.
 void TogglePlotNegative();
+// Whether the plots show the fainter-than estimates.
+bool PlotsNegatives();
 // The file a reading took its observations from, kept for the next start
 // (saved with the other settings).
 void SetLastDataFile(const std::string& name);
